@@ -1,0 +1,11 @@
+// Raising a failed internal check.
+#include "framework/errors/check.h"
+
+namespace corvan {
+
+void FailCheck(const char* condition, const char* file, int line) {
+  throw CheckFailure(std::string("check failed: ") + condition + " (" + file + ":" +
+                     std::to_string(line) + ")");
+}
+
+}  // namespace corvan
