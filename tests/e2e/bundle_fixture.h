@@ -1,0 +1,45 @@
+// The built bundle, loaded with dlopen and reached only through its exported entry points.
+#pragma once
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "vst3/plugin_base.h"
+
+namespace corvan::e2e {
+
+inline std::string libraryPath() {
+  return std::string(TOVRA_BUNDLE_PATH) + "/Contents/x86_64-linux/TovraReverb.so";
+}
+
+class BundleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    library_ = dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library_, nullptr) << dlerror();
+    auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(library_, "ModuleEntry"));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry(library_));
+    auto getFactory = reinterpret_cast<void* (*)()>(dlsym(library_, "GetPluginFactory"));
+    ASSERT_NE(getFactory, nullptr);
+    factory_ = static_cast<vst3::IPluginFactory*>(getFactory());
+    ASSERT_NE(factory_, nullptr);
+  }
+  void TearDown() override {
+    if (factory_ != nullptr) factory_->vtbl->unknown.release(factory_);
+    if (library_ != nullptr) {
+      auto exitModule = reinterpret_cast<bool (*)()>(dlsym(library_, "ModuleExit"));
+      EXPECT_TRUE(exitModule());
+      dlclose(library_);
+    }
+  }
+
+  static const char* iid(const vst3::Uid& uid) { return reinterpret_cast<const char*>(uid.bytes); }
+
+  void* library_ = nullptr;
+  vst3::IPluginFactory* factory_ = nullptr;
+};
+
+}  // namespace corvan::e2e
