@@ -181,6 +181,35 @@ std::vector<std::shared_ptr<xcb_generic_event_t>> X11Test::takeEvents() {
   return events;
 }
 
+void X11Test::sendKeyTo(xcb_window_t window, bool press, xcb_keycode_t code, uint16_t state,
+                        xcb_timestamp_t time) {
+  xcb_key_press_event_t event{};
+  event.response_type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+  event.detail = code;
+  event.time = time;
+  event.root = screen->root;
+  event.event = window;
+  event.event_x = 5;
+  event.event_y = 6;
+  event.state = state;
+  event.same_screen = 1;
+  xcb_send_event(conn, 0, window, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                 reinterpret_cast<const char*>(&event));
+  sync();
+}
+
+void X11Test::sendEmbedTo(xcb_window_t window, uint32_t message, uint32_t detail3) {
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = atom("_XEMBED");
+  event.data.data32[1] = message;
+  event.data.data32[3] = detail3;
+  xcb_send_event(conn, 0, window, 0, reinterpret_cast<const char*>(&event));
+  sync();
+}
+
 void X11Test::fakeMotion(int16_t rootX, int16_t rootY) {
   xcb_test_fake_input(conn, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root, rootX, rootY, 0);
   sync();

@@ -58,6 +58,11 @@ class X11Test : public ::testing::Test {
   xcb_keycode_t keycodeOf(uint32_t sym) const;
   // Queued events of the test host's connection.
   std::vector<std::shared_ptr<xcb_generic_event_t>> takeEvents();
+  // A key event sent straight to `window`, with the state and time we choose.
+  void sendKeyTo(xcb_window_t window, bool press, xcb_keycode_t code, uint16_t state,
+                 xcb_timestamp_t time);
+  // An _XEMBED client message to `window`.
+  void sendEmbedTo(xcb_window_t window, uint32_t message, uint32_t detail3);
   // Fake input through XTEST from the test host's connection.
   void fakeMotion(int16_t rootX, int16_t rootY);
   void fakeButton(uint8_t button, bool press);
