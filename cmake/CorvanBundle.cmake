@@ -16,6 +16,7 @@ list(JOIN exported_names ";\n    " exported_block)
 file(CONFIGURE OUTPUT "${TOVRA_VERSION_SCRIPT}"
   CONTENT "{\n  global:\n    ${exported_block};\n  local:\n    *;\n};\n")
 set_property(TARGET TovraReverb APPEND PROPERTY LINK_DEPENDS "${TOVRA_EXPORTS_FILE}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${TOVRA_EXPORTS_FILE}")
 
 # The archives that hold exported functions go in whole (the tables and the bridge depend on
 # each other, which CMake's WHOLE_ARCHIVE feature cannot express); the rest by need.
@@ -31,4 +32,7 @@ target_link_options(TovraReverb PRIVATE
   "LINKER:--whole-archive" ${whole_archive_files} "LINKER:--no-whole-archive"
   -static-libstdc++ -static-libgcc
   "-Wl,--version-script=${TOVRA_VERSION_SCRIPT}"
-  -Wl,--no-undefined -Wl,-z,defs)
+  -Wl,--no-undefined -Wl,-z,defs
+  # Our own calls bind inside the library: another plug-in built on this framework, loaded
+  # into the same host with the same exported names, must never receive them.
+  -Wl,-Bsymbolic)

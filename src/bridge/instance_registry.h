@@ -1,0 +1,36 @@
+// The registry of live instances: component id -> componentWrapper. Lookups are lock-free and
+// allocation-free (the audio thread does one on every process call); writers are serialized
+// and publish a fresh immutable array.
+#pragma once
+
+#include <memory>
+#include <shared_mutex>
+
+#include "bridge/component.h"
+#include "bridge/handlers.h"
+
+namespace corvan::bridge {
+
+// One instance. Owned by the registry from creation to its final release; a handler holding
+// a reference keeps it alive past an unregistration on another thread.
+struct componentWrapper {
+  std::unique_ptr<Component> component;
+  void* handle = nullptr;  // the host-side component object
+  ComponentID id = 0;
+  // The host's IComponentHandler, one reference held while set. Guarded by handlerMu, which
+  // the controller calls take (shared for notifications, exclusive to replace it).
+  void* componentHandler = nullptr;
+  std::shared_mutex handlerMu;
+};
+
+// Takes the next id (1, 2, …; never reused), stores it in the wrapper and publishes it.
+ComponentID registerComponent(std::shared_ptr<componentWrapper> wrapper);
+
+// Removes an id and returns its wrapper; null for 0, an unknown or an already released id.
+std::shared_ptr<componentWrapper> unregisterComponent(ComponentID id);
+
+// [any thread, audio included] The live wrapper for an id, or null. No lock, no allocation:
+// one atomic load of the published array and a reference-count increment.
+std::shared_ptr<componentWrapper> getComponent(ComponentID id) noexcept;
+
+}  // namespace corvan::bridge

@@ -1,0 +1,195 @@
+// The component object's tables. Each slot fetches the component id and calls its handler;
+// only reference counting, queryInterface and a few fixed answers are handled here.
+#include "tables/component.h"
+
+#include <new>
+
+#include "bridge/handlers.h"
+#include "tables/host_api.h"
+
+namespace vst3 = corvan::vst3;
+using corvan::tables::Component;
+
+namespace {
+
+Component* fromComponent(void* self) { return static_cast<Component*>(self); }
+Component* fromAudioProcessor(void* self) {
+  return static_cast<corvan::tables::AudioProcessorInterface*>(self)->component;
+}
+Component* fromEditController(void* self) {
+  return static_cast<corvan::tables::EditControllerInterface*>(self)->component;
+}
+Component* fromMIDIMapping(void* self) {
+  return static_cast<corvan::tables::MIDIMappingInterface*>(self)->component;
+}
+
+vst3::tresult queryComponent(Component* component, const char* iid, void** object) {
+  void* answer = nullptr;
+  if (vst3::kFUnknownIid.Matches(iid) || vst3::kIPluginBaseIid.Matches(iid) ||
+      vst3::kIComponentIid.Matches(iid)) {
+    answer = component;
+  } else if (vst3::kIAudioProcessorIid.Matches(iid)) {
+    answer = &component->audioProcessor;
+  } else if (vst3::kIEditControllerIid.Matches(iid)) {
+    answer = &component->editController;
+  } else if (vst3::kIUnitInfoIid.Matches(iid)) {
+    if (BridgeFactoryProgramListCount(component->componentID) != 0) answer = &component->programs;
+  } else if (vst3::kIMidiMappingIid.Matches(iid)) {
+    if (BridgeHasMIDIControllerMapping(component->componentID) != 0) {
+      answer = &component->midiMapping;
+    }
+  }
+  *object = answer;
+  if (answer == nullptr) return vst3::kNoInterface;
+  component->refCount.fetch_add(1, std::memory_order_relaxed);  // relaxed: a new reference
+  return vst3::kResultOk;
+}
+
+uint32_t addRefComponent(Component* component) {
+  return static_cast<uint32_t>(component->refCount.fetch_add(1, std::memory_order_relaxed) + 1);
+}
+
+uint32_t releaseComponent(Component* component) {
+  // acq_rel: the releasing thread that reaches 0 sees every other thread's last use.
+  int32_t count = component->refCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (count == 0) {
+    BridgeReleaseComponent(component->componentID);
+    delete component;
+  }
+  return static_cast<uint32_t>(count);
+}
+
+}  // namespace
+
+// clang-format off
+// IComponent.
+CORVAN_EXPORT vst3::tresult component_queryInterface(void* self, const char* iid, void** object) noexcept { return queryComponent(fromComponent(self), iid, object); }
+CORVAN_EXPORT uint32_t component_addRef(void* self) noexcept { return addRefComponent(fromComponent(self)); }
+CORVAN_EXPORT uint32_t component_release(void* self) noexcept { return releaseComponent(fromComponent(self)); }
+CORVAN_EXPORT vst3::tresult component_initialize(void* self, vst3::FUnknown* context) noexcept { return BridgeComponentInitialize(fromComponent(self)->componentID, context); }
+CORVAN_EXPORT vst3::tresult component_terminate(void* self) noexcept { return BridgeComponentTerminate(fromComponent(self)->componentID); }
+// Single-component design: kNotImplemented tells the host to use this object as controller.
+CORVAN_EXPORT vst3::tresult component_getControllerClassId(void*, char*) noexcept { return vst3::kNotImplemented; }
+CORVAN_EXPORT vst3::tresult component_setIoMode(void* self, int32_t mode) noexcept { return BridgeComponentSetIoMode(fromComponent(self)->componentID, mode); }
+CORVAN_EXPORT int32_t component_getBusCount(void* self, int32_t type, int32_t dir) noexcept { return BridgeComponentGetBusCount(fromComponent(self)->componentID, type, dir); }
+CORVAN_EXPORT vst3::tresult component_getBusInfo(void* self, int32_t type, int32_t dir, int32_t index, vst3::BusInfo* bus) noexcept { return BridgeComponentGetBusInfo(fromComponent(self)->componentID, type, dir, index, bus); }
+CORVAN_EXPORT vst3::tresult component_getRoutingInfo(void*, vst3::RoutingInfo*, vst3::RoutingInfo*) noexcept { return vst3::kNotImplemented; }
+CORVAN_EXPORT vst3::tresult component_activateBus(void* self, int32_t type, int32_t dir, int32_t index, vst3::TBool state) noexcept { return BridgeComponentActivateBus(fromComponent(self)->componentID, type, dir, index, state); }
+CORVAN_EXPORT vst3::tresult component_setActive(void* self, vst3::TBool state) noexcept { return BridgeComponentSetActive(fromComponent(self)->componentID, state); }
+CORVAN_EXPORT vst3::tresult component_setState(void* self, vst3::IBStream* state) noexcept { return BridgeComponentSetState(fromComponent(self)->componentID, state); }
+CORVAN_EXPORT vst3::tresult component_getState(void* self, vst3::IBStream* state) noexcept { return BridgeComponentGetState(fromComponent(self)->componentID, state); }
+
+// IAudioProcessor.
+CORVAN_EXPORT vst3::tresult audio_processor_queryInterface(void* self, const char* iid, void** object) noexcept { return queryComponent(fromAudioProcessor(self), iid, object); }
+CORVAN_EXPORT uint32_t audio_processor_addRef(void* self) noexcept { return addRefComponent(fromAudioProcessor(self)); }
+CORVAN_EXPORT uint32_t audio_processor_release(void* self) noexcept { return releaseComponent(fromAudioProcessor(self)); }
+CORVAN_EXPORT vst3::tresult audio_processor_setBusArrangements(void* self, vst3::SpeakerArrangement* inputs, int32_t numIns, vst3::SpeakerArrangement* outputs, int32_t numOuts) noexcept { return BridgeAudioSetBusArrangements(fromAudioProcessor(self)->componentID, inputs, numIns, outputs, numOuts); }
+CORVAN_EXPORT vst3::tresult audio_processor_getBusArrangement(void* self, int32_t dir, int32_t index, vst3::SpeakerArrangement* arrangement) noexcept { return BridgeAudioGetBusArrangement(fromAudioProcessor(self)->componentID, dir, index, arrangement); }
+CORVAN_EXPORT vst3::tresult audio_processor_canProcessSampleSize(void* self, int32_t size) noexcept { return BridgeAudioCanProcessSampleSize(fromAudioProcessor(self)->componentID, size); }
+CORVAN_EXPORT uint32_t audio_processor_getLatencySamples(void* self) noexcept { return BridgeAudioGetLatencySamples(fromAudioProcessor(self)->componentID); }
+CORVAN_EXPORT vst3::tresult audio_processor_setupProcessing(void* self, vst3::ProcessSetup* setup) noexcept { return BridgeAudioSetupProcessing(fromAudioProcessor(self)->componentID, setup); }
+CORVAN_EXPORT vst3::tresult audio_processor_setProcessing(void* self, vst3::TBool state) noexcept { return BridgeAudioSetProcessing(fromAudioProcessor(self)->componentID, state); }
+CORVAN_EXPORT vst3::tresult audio_processor_process(void* self, vst3::ProcessData* data) noexcept { return BridgeAudioProcess(fromAudioProcessor(self)->componentID, data); }
+CORVAN_EXPORT uint32_t audio_processor_getTailSamples(void* self) noexcept { return BridgeAudioGetTailSamples(fromAudioProcessor(self)->componentID); }
+
+// IEditController.
+CORVAN_EXPORT vst3::tresult edit_controller_queryInterface(void* self, const char* iid, void** object) noexcept { return queryComponent(fromEditController(self), iid, object); }
+CORVAN_EXPORT uint32_t edit_controller_addRef(void* self) noexcept { return addRefComponent(fromEditController(self)); }
+CORVAN_EXPORT uint32_t edit_controller_release(void* self) noexcept { return releaseComponent(fromEditController(self)); }
+// The controller is the component: its own initialize and terminate have nothing to do.
+CORVAN_EXPORT vst3::tresult edit_controller_initialize(void*, vst3::FUnknown*) noexcept { return vst3::kResultOk; }
+CORVAN_EXPORT vst3::tresult edit_controller_terminate(void*) noexcept { return vst3::kResultOk; }
+CORVAN_EXPORT vst3::tresult edit_controller_setComponentState(void* self, vst3::IBStream* state) noexcept { return BridgeEditControllerSetComponentState(fromEditController(self)->componentID, state); }
+CORVAN_EXPORT vst3::tresult edit_controller_setState(void* self, vst3::IBStream* state) noexcept { return BridgeEditControllerSetState(fromEditController(self)->componentID, state); }
+CORVAN_EXPORT vst3::tresult edit_controller_getState(void* self, vst3::IBStream* state) noexcept { return BridgeEditControllerGetState(fromEditController(self)->componentID, state); }
+CORVAN_EXPORT int32_t edit_controller_getParameterCount(void* self) noexcept { return BridgeEditControllerGetParameterCount(fromEditController(self)->componentID); }
+CORVAN_EXPORT vst3::tresult edit_controller_getParameterInfo(void* self, int32_t index, vst3::ParameterInfo* info) noexcept { return BridgeEditControllerGetParameterInfo(fromEditController(self)->componentID, index, info); }
+CORVAN_EXPORT vst3::tresult edit_controller_getParamStringByValue(void* self, uint32_t id, double value, vst3::TChar* text) noexcept { return BridgeEditControllerGetParamStringByValue(fromEditController(self)->componentID, id, value, text); }
+CORVAN_EXPORT vst3::tresult edit_controller_getParamValueByString(void* self, uint32_t id, vst3::TChar* text, double* value) noexcept { return BridgeEditControllerGetParamValueByString(fromEditController(self)->componentID, id, text, value); }
+CORVAN_EXPORT double edit_controller_normalizedParamToPlain(void* self, uint32_t id, double value) noexcept { return BridgeEditControllerNormalizedParamToPlain(fromEditController(self)->componentID, id, value); }
+CORVAN_EXPORT double edit_controller_plainParamToNormalized(void* self, uint32_t id, double value) noexcept { return BridgeEditControllerPlainParamToNormalized(fromEditController(self)->componentID, id, value); }
+CORVAN_EXPORT double edit_controller_getParamNormalized(void* self, uint32_t id) noexcept { return BridgeEditControllerGetParamNormalized(fromEditController(self)->componentID, id); }
+CORVAN_EXPORT vst3::tresult edit_controller_setParamNormalized(void* self, uint32_t id, double value) noexcept { return BridgeEditControllerSetParamNormalized(fromEditController(self)->componentID, id, value); }
+CORVAN_EXPORT vst3::tresult edit_controller_setComponentHandler(void* self, vst3::IComponentHandler* handler) noexcept { return BridgeEditControllerSetComponentHandler(fromEditController(self)->componentID, handler); }
+// Views come with the plug-view tables; until then no name yields one.
+CORVAN_EXPORT vst3::IPlugView* edit_controller_createView(void*, const char*) noexcept { return nullptr; }
+
+// IMidiMapping.
+CORVAN_EXPORT vst3::tresult midi_mapping_queryInterface(void* self, const char* iid, void** object) noexcept { return queryComponent(fromMIDIMapping(self), iid, object); }
+CORVAN_EXPORT uint32_t midi_mapping_addRef(void* self) noexcept { return addRefComponent(fromMIDIMapping(self)); }
+CORVAN_EXPORT uint32_t midi_mapping_release(void* self) noexcept { return releaseComponent(fromMIDIMapping(self)); }
+CORVAN_EXPORT vst3::tresult midi_mapping_getMidiControllerAssignment(void* self, int32_t busIndex, int16_t channel, int16_t controller, uint32_t* id) noexcept {
+  if (id == nullptr) return vst3::kInvalidArgument;
+  return BridgeGetMIDIControllerAssignment(fromMIDIMapping(self)->componentID, busIndex, channel, controller, id);
+}
+// clang-format on
+
+namespace {
+
+constexpr vst3::IComponentVtbl componentVtbl = {
+    {{component_queryInterface, component_addRef, component_release},
+     component_initialize,
+     component_terminate},
+    component_getControllerClassId,
+    component_setIoMode,
+    component_getBusCount,
+    component_getBusInfo,
+    component_getRoutingInfo,
+    component_activateBus,
+    component_setActive,
+    component_setState,
+    component_getState,
+};
+
+constexpr vst3::IAudioProcessorVtbl audioProcessorVtbl = {
+    {audio_processor_queryInterface, audio_processor_addRef, audio_processor_release},
+    audio_processor_setBusArrangements,
+    audio_processor_getBusArrangement,
+    audio_processor_canProcessSampleSize,
+    audio_processor_getLatencySamples,
+    audio_processor_setupProcessing,
+    audio_processor_setProcessing,
+    audio_processor_process,
+    audio_processor_getTailSamples,
+};
+
+constexpr vst3::IEditControllerVtbl editControllerVtbl = {
+    {{edit_controller_queryInterface, edit_controller_addRef, edit_controller_release},
+     edit_controller_initialize,
+     edit_controller_terminate},
+    edit_controller_setComponentState,
+    edit_controller_setState,
+    edit_controller_getState,
+    edit_controller_getParameterCount,
+    edit_controller_getParameterInfo,
+    edit_controller_getParamStringByValue,
+    edit_controller_getParamValueByString,
+    edit_controller_normalizedParamToPlain,
+    edit_controller_plainParamToNormalized,
+    edit_controller_getParamNormalized,
+    edit_controller_setParamNormalized,
+    edit_controller_setComponentHandler,
+    edit_controller_createView,
+};
+
+constexpr vst3::IMidiMappingVtbl midiMappingVtbl = {
+    {midi_mapping_queryInterface, midi_mapping_addRef, midi_mapping_release},
+    midi_mapping_getMidiControllerAssignment,
+};
+
+}  // namespace
+
+CORVAN_EXPORT void* createComponent(uintptr_t componentID) noexcept {
+  auto* component = new (std::nothrow) Component{};
+  if (component == nullptr) return nullptr;
+  component->lpVtbl = &componentVtbl;
+  component->audioProcessor = {&audioProcessorVtbl, component};
+  component->editController = {&editControllerVtbl, component};
+  component->midiMapping = {&midiMappingVtbl, component};
+  // IUnitInfo is answered only for instances with factory programs; its table joins with
+  // them.
+  component->programs = {nullptr, reinterpret_cast<vst3::IComponent*>(component), componentID};
+  component->refCount.store(1, std::memory_order_relaxed);
+  component->componentID = componentID;
+  return component;
+}

@@ -1,0 +1,49 @@
+// What the bridge may ask of the tables: building host-side objects and using host objects it
+// was handed, through accessors that tolerate null objects, tables and methods. This header
+// and bridge/handlers.h are the only seam between the two.
+#pragma once
+
+#include <cstdint>
+
+#include "bridge/export.h"
+#include "vst3/audio_processor.h"
+#include "vst3/base.h"
+#include "vst3/events.h"
+
+// clang-format off
+// The component object for an instance id: its IComponent interface holding one reference
+// (the caller's), or null when allocation fails. [any thread]
+CORVAN_EXPORT void* createComponent(uintptr_t componentID) noexcept;
+
+// The host's component handler, on whichever thread makes the edit. Null handler, table or
+// method: kResultFalse (latencyChanged does nothing).
+CORVAN_EXPORT corvan::vst3::tresult componentHandler_beginEdit(void* handler, uint32_t id) noexcept;
+CORVAN_EXPORT corvan::vst3::tresult componentHandler_performEdit(void* handler, uint32_t id, double value) noexcept;
+CORVAN_EXPORT corvan::vst3::tresult componentHandler_endEdit(void* handler, uint32_t id) noexcept;
+CORVAN_EXPORT void componentHandler_latencyChanged(void* handler) noexcept;
+// setDirty(true) through IComponentHandler2; kNotImplemented when the host has none.
+CORVAN_EXPORT corvan::vst3::tresult componentHandler_setDirty(void* handler) noexcept;
+
+// Any FUnknown; nothing for a null object, table or method.
+CORVAN_EXPORT void funknown_addRef(void* object) noexcept;
+CORVAN_EXPORT void funknown_release(void* object) noexcept;
+
+// [audio thread] during process. None of them allocates.
+CORVAN_EXPORT int32_t getEventCount(void* list) noexcept;
+CORVAN_EXPORT corvan::vst3::tresult getEvent(void* list, int32_t index, corvan::vst3::Event* event) noexcept;
+CORVAN_EXPORT uint16_t getEventType(const corvan::vst3::Event* event) noexcept;
+CORVAN_EXPORT corvan::vst3::NoteOnEvent* getNoteOnEvent(corvan::vst3::Event* event) noexcept;
+CORVAN_EXPORT corvan::vst3::NoteOffEvent* getNoteOffEvent(corvan::vst3::Event* event) noexcept;
+CORVAN_EXPORT int32_t getParameterChangeCount(void* changes) noexcept;
+CORVAN_EXPORT void* getParameterData(void* changes, int32_t index) noexcept;
+CORVAN_EXPORT uint32_t getParameterId(void* queue) noexcept;
+CORVAN_EXPORT int32_t getPointCount(void* queue) noexcept;
+// Copies the value only when the queue answers kResultOk; returns the queue's result.
+CORVAN_EXPORT corvan::vst3::tresult getPoint(void* queue, int32_t index, int32_t* sampleOffset, double* value) noexcept;
+CORVAN_EXPORT float** getChannelBuffers32(corvan::vst3::AudioBusBuffers* buffers) noexcept;
+// Appends a note-on (on != 0) or note-off with velocity/127; the host's result is dropped.
+CORVAN_EXPORT void addOutputNote(void* list, int32_t sampleOffset, uint8_t channel, uint8_t pitch, uint8_t velocity, int32_t on) noexcept;
+
+// kInvalidArgument, for the editor bridge.
+CORVAN_EXPORT corvan::vst3::tresult editor_invalid_argument() noexcept;
+// clang-format on

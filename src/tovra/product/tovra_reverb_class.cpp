@@ -1,0 +1,30 @@
+#include "tovra/product/tovra_reverb_class.h"
+
+#include "tovra/product/identity.h"
+#include "tovra/product/interim_processor.h"
+
+namespace tovra::product {
+
+std::unique_ptr<corvan::plugin::Processor> tovraReverb::CreateProcessor() {
+  return std::make_unique<interimProcessor>();
+}
+
+corvan::plugin::Info tovraReverb::GetInfo() {
+  corvan::plugin::Info info;
+  info.ID = retained_ ? kRetainedClassID : kNormalClassID;
+  info.Name = retained_ ? kRetainedClassName : kNormalClassName;
+  info.Version = kVersion;
+  info.Vendor = kVendor;
+  info.Category = kCategory;
+  return info;
+}
+
+corvan::plugin::Product product() {
+  corvan::plugin::Product record;
+  record.Name = kProductName;
+  record.Factory = {kVendor, kVendorURL, ""};
+  record.Classes = {std::make_shared<tovraReverb>(false), std::make_shared<tovraReverb>(true)};
+  return record;
+}
+
+}  // namespace tovra::product

@@ -1,0 +1,53 @@
+#include "tovra/bundle.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+namespace tovra::tool {
+
+std::string LibraryPath(const std::string& bundlePath) {
+  std::string path = bundlePath;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return path;
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  if (name.size() > 5 && name.compare(name.size() - 5, 5, ".vst3") == 0) {
+    name.resize(name.size() - 5);
+  }
+  return path + "/Contents/x86_64-linux/" + name + ".so";
+}
+
+std::string Bundle::Load(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return path + ": no such bundle";
+  std::string library = LibraryPath(path);
+  library_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library_ == nullptr) {
+    const char* reason = dlerror();
+    return path + ": not a loadable VST3 module (" + (reason ? reason : "unknown") + ")";
+  }
+  using EntryFunction = bool (*)(void*);
+  using FactoryFunction = void* (*)();
+  auto entry = reinterpret_cast<EntryFunction>(dlsym(library_, "ModuleEntry"));
+  auto getFactory = reinterpret_cast<FactoryFunction>(dlsym(library_, "GetPluginFactory"));
+  if (entry == nullptr || getFactory == nullptr) {
+    return path + ": not a VST3 module (ModuleEntry or GetPluginFactory missing)";
+  }
+  if (!entry(library_)) return path + ": ModuleEntry failed";
+  entered_ = true;
+  factory_ = static_cast<corvan::vst3::IPluginFactory*>(getFactory());
+  if (factory_ == nullptr) return path + ": GetPluginFactory returned no factory";
+  return "";
+}
+
+Bundle::~Bundle() {
+  if (factory_ != nullptr) factory_->vtbl->unknown.release(factory_);
+  if (entered_) {
+    using ExitFunction = bool (*)();
+    auto exitModule = reinterpret_cast<ExitFunction>(dlsym(library_, "ModuleExit"));
+    if (exitModule != nullptr) exitModule();
+  }
+  if (library_ != nullptr) dlclose(library_);
+}
+
+}  // namespace tovra::tool

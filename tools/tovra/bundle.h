@@ -1,0 +1,33 @@
+// A VST3 bundle loaded the way a host loads one: dlopen of the library inside the bundle,
+// ModuleEntry, GetPluginFactory; ModuleExit, the factory's release and dlclose at the end.
+#pragma once
+
+#include <string>
+
+#include "vst3/plugin_base.h"
+
+namespace tovra::tool {
+
+class Bundle {
+ public:
+  Bundle() = default;
+  Bundle(const Bundle&) = delete;
+  Bundle& operator=(const Bundle&) = delete;
+  ~Bundle();
+
+  // Loads the bundle directory (or a .so directly). On failure returns a one-line reason.
+  std::string Load(const std::string& path);
+
+  corvan::vst3::IPluginFactory* factory() const { return factory_; }
+
+ private:
+  void* library_ = nullptr;
+  bool entered_ = false;
+  corvan::vst3::IPluginFactory* factory_ = nullptr;
+};
+
+// The library path inside a bundle: Contents/x86_64-linux/<name>.so, or the path itself when
+// it names a file.
+std::string LibraryPath(const std::string& bundlePath);
+
+}  // namespace tovra::tool
