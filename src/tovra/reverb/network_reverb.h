@@ -1,0 +1,36 @@
+// The network reverberator: six parallel combs, three series all-passes, a one-pole lowpass
+// and three output all-passes, the last two giving the left and right wet signals.
+#pragma once
+
+#include <array>
+
+#include "tovra/reverb/rounding.h"
+#include "tovra/reverb/stages.h"
+#include "tovra/reverb/tap.h"
+
+namespace tovra::reverb {
+
+struct networkReverb {
+  std::array<combTap, 6> comb;
+  std::array<tap, 6> allpass;
+  float lowpass = 0;  // the one-pole filter's state
+
+  // Scales the delay lengths to `rate`; buffers are powers of two and kept while they fit.
+  void setRate(double rate);
+  // One step for mono input x: the stereo wet signal plus the dry share.
+  Frame sample(float x, float mix) noexcept;
+  // n <= kBlockLength steps: left[i], right[i] (32-bit values) = sample(x[i], mix).
+  void process(const double* x, float mix, double* left, double* right, int n) noexcept;
+
+ private:
+  struct Work {
+    alignas(16) double sum[kBlockLength];
+    alignas(16) double filtered[kBlockLength];
+    alignas(16) double dry[kBlockLength];
+    alignas(16) double a[kBlockLength];
+    alignas(16) double b[kBlockLength];
+  };
+  Work work{};
+};
+
+}  // namespace tovra::reverb

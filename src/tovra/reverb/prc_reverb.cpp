@@ -1,0 +1,48 @@
+// The PRC reverberator, per sample (the reference) and per block.
+#include "tovra/reverb/prc_reverb.h"
+
+#include "tovra/reverb/lengths.h"
+#include "tovra/reverb/tap_block.h"
+
+namespace tovra::reverb {
+
+void prcReverb::setRate(double rate) {
+  for (std::size_t i = 0; i < allpass.size(); ++i) {
+    allpass[i].setLength(prcLength(kPrcAllpassLengths[i], rate), Sizing::exact);
+  }
+  for (std::size_t i = 0; i < comb.size(); ++i) {
+    comb[i].setLength(prcLength(kPrcCombLengths[i], rate), Sizing::exact);
+  }
+}
+
+void prcReverb::reset() noexcept {
+  for (combTap& c : comb) {
+    c.reset();
+  }
+  for (tap& a : allpass) {
+    a.reset();
+  }
+}
+
+Frame prcReverb::sample(float x, float mix) noexcept {
+  float v = f32(allpass[0].diffuse(x));
+  v = f32(allpass[1].diffuse(v));
+  const float dry = innerDry(x, mix);
+  const float c = comb[0].tick(comb[0].input(v));
+  const float d = comb[1].tick(comb[1].input(v));
+  // 32-bit arithmetic: the product and the sum each round to float.
+  return {c * mix + dry, d * mix + dry};
+}
+
+void prcReverb::process(const double* x, float mix, double* left, double* right, int n) noexcept {
+  double* v = work.diffused;
+  allpassBlock(allpass[0], x, v, n, AllpassOutput::roundedToFloat);
+  allpassBlock(allpass[1], v, v, n, AllpassOutput::roundedToFloat);
+  innerDryBlock(x, mix, work.dry, n);
+  combBlock(comb[0], v, work.c, n, CombOutput::output);
+  combBlock(comb[1], v, work.d, n, CombOutput::output);
+  mixWetBlock(work.c, work.dry, mix, left, n);
+  mixWetBlock(work.d, work.dry, mix, right, n);
+}
+
+}  // namespace tovra::reverb

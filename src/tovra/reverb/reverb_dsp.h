@@ -1,0 +1,64 @@
+// The reverb engine: one network, one JC and one PRC reverberator, their delay lengths adapted
+// to the sample rate, every comb feedback derived from one reverberation time, and the five
+// algorithms that combine inputs and outputs.
+//
+// Threads: setRate and setT60 run where the owner prepares processing (setRate allocates);
+// sample and process run on the audio thread, never allocate and expect flush-to-zero and
+// denormals-are-zero to be set (corvan::dsp::ScopedFlushDenormals).
+#pragma once
+
+#include "tovra/reverb/jc_reverb.h"
+#include "tovra/reverb/network_reverb.h"
+#include "tovra/reverb/prc_reverb.h"
+#include "tovra/reverb/rounding.h"
+
+namespace tovra::reverb {
+
+// The share of the reverberated signal and of the direct input in the engine's output
+// (32-bit constants: 0.800000011920929 and 0.20000000298023224).
+inline constexpr float kOutputWet = 0.8f;
+inline constexpr float kOutputDirect = 0.2f;
+
+// Rates the engine accepts; setRate ignores any other value (zero, negative, not a number or
+// so high that delay buffers would not fit in memory).
+inline constexpr double kMaximumRate = 1536000;
+
+struct reverbDSP {
+  networkReverb network;
+  jcReverb jc;
+  prcReverb prc;
+  double rate = 0;  // the rate the lengths were computed for; 0 until set
+  float t60 = 0;    // seconds the feedbacks were computed for; 0 when they must be recomputed
+
+  // Adapts every delay length to `rate` (allocates) and marks the feedbacks stale. Does nothing
+  // for the current rate or for a rate outside (0, kMaximumRate].
+  void setRate(double newRate);
+  // Recomputes the 12 comb feedbacks for a new reverberation time and clears the PRC
+  // reverberator. Does nothing for the current value, or for a time that is not a positive
+  // finite number (it would make the combs grow without bound).
+  void setT60(float seconds);
+  // One stereo step of `algorithm` (0..4; any other gives only the direct share).
+  Frame sample(int algorithm, float left, float right, float mix) noexcept;
+  // n steps of sample over whole buffers, bit for bit the same as n calls of sample. An
+  // output may be the same buffer as an input; otherwise buffers must not overlap.
+  void process(int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
+               float mix) noexcept;
+
+ private:
+  void processChunk(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
+                    int n, float mix) noexcept;
+
+  struct Work {
+    alignas(16) double left[kBlockLength];
+    alignas(16) double right[kBlockLength];
+    alignas(16) double first[kBlockLength];   // a reverberator's input
+    alignas(16) double second[kBlockLength];  // the blend's second reverberator's input
+    alignas(16) double wetLeft[kBlockLength];
+    alignas(16) double wetRight[kBlockLength];
+    alignas(16) double secondLeft[kBlockLength];
+    alignas(16) double secondRight[kBlockLength];
+  };
+  Work work{};
+};
+
+}  // namespace tovra::reverb

@@ -1,0 +1,58 @@
+// The per-sample definition of the taps: the reference every block routine must match.
+#include "tovra/reverb/tap.h"
+
+#include <cmath>
+
+#include "tovra/reverb/rounding.h"
+
+namespace tovra::reverb {
+
+float tap::tick(float x) noexcept {
+  line.Write(f64(x));
+  last = f32(line.Read(length));  // the buffer only ever holds 32-bit values, so exact
+  return last;
+}
+
+void tap::reset() noexcept {
+  line.Reset();
+  last = 0;
+}
+
+void tap::setLength(int newLength, Sizing sizing) {
+  if (sizing == Sizing::powerOfTwo && line.Len() > newLength) {
+    length = newLength;  // the buffer, its position and `last` carry on
+    return;
+  }
+  int size = newLength + 1;
+  if (sizing == Sizing::powerOfTwo) {
+    size = 1;
+    while (size <= newLength) {
+      size *= 2;
+    }
+  }
+  // A size below 1 cannot come from the length tables (lengths are at least 1); should it
+  // ever, the tap stays empty and silent rather than indexing outside a buffer.
+  line = corvan::delay::New(size).line;
+  last = 0;
+  length = newLength;
+}
+
+double tap::diffuse(float x) noexcept {
+  const float g = kAllpassGain;
+  const float p = last;
+  const float v = g * p + x;  // 32-bit arithmetic: the product and the sum each round to float
+  tick(v);
+  return f64(p) - f64(g) * f64(v);
+}
+
+float combTap::input(float x) const noexcept {
+  // Formed in 64 bits (the product of two floats is exact there) and rounded once, where the
+  // loop input is stored.
+  return f32(f64(feedback) * f64(last) + f64(x));
+}
+
+void combTap::setT60(float seconds, double rate) noexcept {
+  feedback = f32(std::pow(10.0, -3.0 * length / (f64(seconds) * rate)));
+}
+
+}  // namespace tovra::reverb

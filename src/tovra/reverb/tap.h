@@ -1,0 +1,44 @@
+// The reverberators' two building blocks: a delay tap with a fixed read distance (also used as
+// an all-pass section) and a comb tap, a tap inside a feedback loop.
+#pragma once
+
+#include "dsp/delay/line.h"
+
+namespace tovra::reverb {
+
+// The all-pass gain, a 32-bit constant (0.699999988079071).
+inline constexpr float kAllpassGain = 0.7f;
+
+// How setLength sizes a new buffer.
+enum class Sizing {
+  exact,       // length + 1 samples: a new line on every length change
+  powerOfTwo,  // the smallest power of two above length: kept while the length fits
+};
+
+struct tap {
+  corvan::delay::Line line;  // owned; empty (size 0) until the first setLength
+  int length = 0;            // read distance in samples; >= 1 once a line exists
+  float last = 0;            // the value read on the previous tick
+
+  // Writes x and returns the value written `length` ticks earlier (a pure delay).
+  float tick(float x) noexcept;
+  // Clears the line and `last`.
+  void reset() noexcept;
+  // Sets the read distance, reusing the buffer when `sizing` is powerOfTwo and the current
+  // line is longer than newLength; otherwise makes a new zeroed line and clears `last`.
+  // Allocates: call it only off the audio thread.
+  void setLength(int newLength, Sizing sizing);
+  // One step of an all-pass section with gain kAllpassGain around this delay.
+  double diffuse(float x) noexcept;
+};
+
+struct combTap : tap {
+  float feedback = 0;  // loop gain, derived from the reverberation time
+
+  // The value fed into the loop for input x: feedback times the last output, plus x.
+  float input(float x) const noexcept;
+  // Sets the loop gain so that a circulating signal falls by 60 dB in `seconds`.
+  void setT60(float seconds, double rate) noexcept;
+};
+
+}  // namespace tovra::reverb

@@ -1,0 +1,87 @@
+// The delay line: creation, ring reads after writes, out-of-range distances, reset.
+#include <gtest/gtest.h>
+
+#include "dsp/delay/line.h"
+
+namespace corvan::delay {
+namespace {
+
+TEST(DelayLine, NewRejectsSizesBelowOne) {
+  for (int size : {0, -3}) {
+    auto [line, err] = New(size);
+    EXPECT_EQ(err, "delay size must be > 0: " + std::to_string(size));
+    EXPECT_EQ(line.Len(), 0);
+  }
+}
+
+TEST(DelayLine, NewLineIsZeroedWithFractionalReadDefaults) {
+  auto [line, err] = New(5);
+  ASSERT_EQ(err, "");
+  EXPECT_EQ(line.Len(), 5);
+  EXPECT_EQ(line.WritePos(), 0);
+  EXPECT_EQ(line.Mode(), 1);
+  EXPECT_EQ(line.SincHalfN(), 8);
+  EXPECT_EQ(line.AllpassState(), 0.0);
+  for (int d = 0; d < 5; ++d) {
+    EXPECT_EQ(line.Read(d), 0.0);
+  }
+}
+
+// After writes 1..6 into a line of 4: Read(d) is the value written d steps before the last.
+TEST(DelayLine, ReadsValuesWrittenEarlierAndWrapsOtherDistances) {
+  Line line = New(4).line;
+  for (int i = 1; i <= 6; ++i) {
+    line.Write(i);
+  }
+  EXPECT_EQ(line.WritePos(), 2);
+  const struct {
+    int d;
+    double expected;
+  } cases[] = {{0, 6}, {1, 5}, {2, 4}, {3, 3}, {4, 6}, {7, 3}, {-1, 3}, {-4, 6}, {1000001, 5}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(line.Read(c.d), c.expected) << "d = " << c.d;
+  }
+}
+
+TEST(DelayLine, EmptyLineIgnoresWritesAndReadsZero) {
+  Line line;
+  line.Write(3);
+  line.AdvanceWrite(2);
+  EXPECT_EQ(line.Len(), 0);
+  EXPECT_EQ(line.Read(0), 0.0);
+  EXPECT_EQ(line.Read(-7), 0.0);
+}
+
+TEST(DelayLine, ResetClearsSamplesAndPosition) {
+  Line line = New(3).line;
+  line.Write(1);
+  line.Write(2);
+  line.Reset();
+  EXPECT_EQ(line.WritePos(), 0);
+  EXPECT_EQ(line.Len(), 3);
+  for (int d = 0; d < 3; ++d) {
+    EXPECT_EQ(line.Read(d), 0.0);
+  }
+}
+
+// Writing a run straight into the buffer and advancing reads back like single writes.
+TEST(DelayLine, BlockWritesMatchSingleWrites) {
+  Line single = New(5).line;
+  Line block = New(5).line;
+  for (int i = 0; i < 3; ++i) {
+    single.Write(i + 1);
+    block.Write(i + 1);
+  }
+  for (int i = 0; i < 2; ++i) {  // the two slots up to the end of the buffer
+    single.Write(10 + i);
+    block.Samples()[block.WritePos() + i] = 10 + i;
+  }
+  block.AdvanceWrite(2);
+  EXPECT_EQ(block.WritePos(), 0);
+  for (int d = 0; d < 5; ++d) {
+    EXPECT_EQ(block.Read(d), single.Read(d)) << "d = " << d;
+  }
+}
+
+}  // namespace
+}  // namespace corvan::delay

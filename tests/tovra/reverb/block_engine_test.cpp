@@ -1,0 +1,143 @@
+// The block engine against the per-sample reference: for every algorithm and a range of
+// rates, states and call sizes, process over whole buffers must give exactly the bits of n
+// calls of sample, in place or not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dsp/flush_denormals.h"
+#include "tovra/reverb/reverb_dsp.h"
+#include "tovra/reverb/reverb_signal.h"
+
+namespace tovra::reverb {
+namespace {
+
+using testing::impulseNoiseSilence;
+using testing::runSamples;
+using testing::Stereo;
+
+constexpr int kFrames = 20000;
+constexpr std::size_t kT60Change = 10000;  // the first call boundary from here on gets a new T60
+
+// How the engine is prepared before the comparison starts.
+struct Scenario {
+  std::string name;
+  double rate;  // 0: never set
+  // A rate set after a stretch of signal at 48 kHz: lengths change, power-of-two buffers (and
+  // their stale `last` values) are kept.
+  double changedRate = 0;
+};
+
+reverbDSP prepare(const Scenario& s, int algorithm) {
+  reverbDSP dsp;
+  if (s.rate == 0) {
+    return dsp;
+  }
+  dsp.setRate(s.rate);
+  dsp.setT60(0.7f);
+  if (s.changedRate != 0) {
+    const Stereo warm = impulseNoiseSilence(3000, 3000);
+    Stereo out = warm;
+    runSamples(dsp, algorithm == 5 ? 3 : algorithm, warm, out, 0.6f, 0, 3000);
+    runSamples(dsp, 4, warm, out, 0.6f, 0, 3000);
+    dsp.setRate(s.changedRate);
+    dsp.setT60(0.7f);
+  }
+  return dsp;
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Compares the two outputs and reports the first differing frame.
+void expectIdentical(const Stereo& expected, const Stereo& actual) {
+  for (std::size_t i = 0; i < expected.left.size(); ++i) {
+    if (!sameBits(expected.left[i], actual.left[i]) ||
+        !sameBits(expected.right[i], actual.right[i])) {
+      FAIL() << "frame " << i << ": expected (" << expected.left[i] << ", " << expected.right[i]
+             << "), got (" << actual.left[i] << ", " << actual.right[i] << ")";
+    }
+  }
+}
+
+enum class Buffers { separate, inPlace };
+
+// Runs the reference and the block engine side by side from the same state, with the
+// reverberation time changed at the same call boundary in both.
+void compare(const Scenario& scenario, int algorithm, int blockSize, Buffers buffers) {
+  SCOPED_TRACE(scenario.name + ", algorithm " + std::to_string(algorithm) + ", block " +
+               std::to_string(blockSize) + (buffers == Buffers::inPlace ? ", in place" : ""));
+  const float mix = 0.35f;
+  const Stereo in = impulseNoiseSilence(kFrames, 8000);
+  reverbDSP reference = prepare(scenario, algorithm);
+  reverbDSP engine = reference;
+  Stereo expected = in;
+  Stereo actual = in;
+  bool changed = false;
+  for (std::size_t start = 0; start < in.left.size();) {
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(blockSize), in.left.size() - start);
+    if (!changed && start >= kT60Change) {
+      reference.setT60(1.3f);
+      engine.setT60(1.3f);
+      changed = true;
+    }
+    runSamples(reference, algorithm, in, expected, mix, start, n);
+    if (buffers == Buffers::inPlace) {
+      engine.process(algorithm, actual.left.data() + start, actual.right.data() + start,
+                     actual.left.data() + start, actual.right.data() + start, static_cast<int>(n),
+                     mix);
+    } else {
+      engine.process(algorithm, in.left.data() + start, in.right.data() + start,
+                     actual.left.data() + start, actual.right.data() + start, static_cast<int>(n),
+                     mix);
+    }
+    start += n;
+  }
+  expectIdentical(expected, actual);
+}
+
+const Scenario kMain{"48 kHz", 48000};
+
+TEST(BlockEngine, MatchesSampleForEveryAlgorithmAndBlockSize) {
+  corvan::dsp::ScopedFlushDenormals guard;
+  for (int algorithm : {0, 1, 2, 3, 4, 5, -1}) {
+    for (int blockSize : {1, 7, 64, 512, 4096}) {
+      for (Buffers buffers : {Buffers::separate, Buffers::inPlace}) {
+        compare(kMain, algorithm, blockSize, buffers);
+      }
+    }
+  }
+}
+
+// Short delays (runs of a few samples), long ones, a buffer that is exactly one longer than
+// its length (44.1 kHz: 127 in 128), kept buffers after a rate change, and no rate at all.
+TEST(BlockEngine, MatchesSampleAcrossRatesAndRateChanges) {
+  corvan::dsp::ScopedFlushDenormals guard;
+  const Scenario scenarios[] = {{"8 kHz", 8000},
+                                {"44.1 kHz", 44100},
+                                {"96 kHz", 96000},
+                                {"48 kHz lowered to 44.1 kHz", 48000, 44100},
+                                {"48 kHz raised to 50 kHz", 48000, 50000},
+                                {"no rate", 0}};
+  for (const Scenario& scenario : scenarios) {
+    for (int algorithm : {0, 1, 2, 3, 4}) {
+      for (int blockSize : {7, 512}) {
+        compare(scenario, algorithm, blockSize, Buffers::separate);
+      }
+    }
+  }
+}
+
+// The engine expects flushed denormals, but it must match the reference without them too.
+TEST(BlockEngine, MatchesSampleWithoutTheDenormalGuard) {
+  for (int algorithm : {0, 1, 2, 3, 4}) {
+    compare(kMain, algorithm, 64, Buffers::inPlace);
+  }
+}
+
+}  // namespace
+}  // namespace tovra::reverb
