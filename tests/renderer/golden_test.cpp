@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "renderer/context.h"
 #include "renderer/editor_scene.h"
@@ -64,6 +66,18 @@ void expectMatchesGolden() {
 }
 
 TEST(GoldenTest, EditorSceneMatchesTheGoldenImage) { expectMatchesGolden(); }
+
+TEST(GoldenTest, ContextsOnSeveralThreadsDrawAlike) {
+  // Several contexts drawing at once share only the routine choice, which the first of them
+  // makes (under CTest this is the first drawing of the process).
+  std::vector<RgbaImage> images(4);
+  std::vector<std::thread> threads;
+  for (RgbaImage& image : images) threads.emplace_back([&image] { image = renderScene(); });
+  for (std::thread& thread : threads) thread.join();
+  RgbaImage golden;
+  ASSERT_EQ(ReadPng(GoldenPath, golden), "");
+  for (const RgbaImage& image : images) EXPECT_TRUE(image.pixels == golden.pixels);
+}
 
 // The same golden on each routine set. The choice is made once per process, so these run
 // their routine set only as the first drawing of their process, as CTest runs every test.
