@@ -82,10 +82,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        // In seconds, whatever unit the console shows.
-        times_[run.run_name.function_name] =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      // In seconds, whatever unit the console shows. With --benchmark_repetitions the median
+      // stands for the benchmark; otherwise its single run does.
+      const double seconds =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const std::string& name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        medians_[name] = seconds;
+      } else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+        times_[name] = seconds;
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -100,13 +105,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   void ratio(const char* label, const std::string& ours, const std::string& reference) const {
-    const auto a = times_.find(ours), b = times_.find(reference);
-    if (a == times_.end() || b == times_.end() || b->second <= 0) return;
+    const auto& times = medians_.empty() ? times_ : medians_;
+    const auto a = times.find(ours), b = times.find(reference);
+    if (a == times.end() || b == times.end() || b->second <= 0) return;
     std::printf("%-42s %8.3f  (%.2f us vs %.2f us)\n", label, a->second / b->second,
                 a->second * 1e6, b->second * 1e6);
   }
 
   std::map<std::string, double> times_;
+  std::map<std::string, double> medians_;
 };
 
 }  // namespace
