@@ -151,6 +151,27 @@ void Context::Clear() {
   for (std::span<float> channel : Output) std::fill(channel.begin(), channel.end(), 0.0f);
 }
 
+std::span<const float> Context::InputFrame(size_t index) {
+  sampleIn.resize(std::min(Input.size(), maxScratchChannels));
+  for (size_t channel = 0; channel < sampleIn.size(); ++channel) {
+    const std::span<float> samples = Input[channel];
+    sampleIn[channel] = index < samples.size() ? samples[index] : 0.0f;
+  }
+  return sampleIn;
+}
+
+std::span<float> Context::OutputFrame() {
+  sampleOut.assign(std::min(Output.size(), maxScratchChannels), 0.0f);
+  return sampleOut;
+}
+
+void Context::WriteOutputFrame(size_t index) {
+  const size_t channels = std::min(sampleOut.size(), Output.size());
+  for (size_t channel = 0; channel < channels; ++channel) {
+    if (index < Output[channel].size()) Output[channel][index] = sampleOut[channel];
+  }
+}
+
 void Context::CopyInputToOutput() {
   const size_t shared = std::min(Input.size(), Output.size());
   for (size_t channel = 0; channel < shared; ++channel) {

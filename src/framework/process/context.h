@@ -115,6 +115,15 @@ class Context {
   // otherwise PassThrough over the flat lists.
   void PassThroughAll();
 
+  // Per-sample access across channels, for processors that work frame by frame. InputFrame
+  // fills the sample-in scratch with sample `index` of every input channel (0 where a channel
+  // is shorter; at most 32 channels) and returns it; OutputFrame returns the sample-out scratch
+  // sized to the output channels and zeroed; WriteOutputFrame stores it at `index`. Neither
+  // allocates.
+  std::span<const float> InputFrame(size_t index);
+  std::span<float> OutputFrame();
+  void WriteOutputFrame(size_t index);
+
   // Scratch storage sized at construction for the processor's own use.
   std::span<float> WorkBuffer() { return workBuffer; }
   std::span<float> TempBuffer() { return tempBuffer; }
