@@ -106,7 +106,7 @@ TEST(ContextTest, ApplyParameterChangeSetsKnownParametersOnly) {
   auto registry = param::NewRegistry();
   auto mix = param::New(1, "Mix").Build();
   ASSERT_FALSE(registry->Add({mix}));
-  Context context(64, registry);
+  Context context(64, registry.get());
   context.ApplyParameterChange({1, 1.7, 0});
   EXPECT_EQ(mix->GetNormalized(), 1);
   context.ApplyParameterChange({1, std::numeric_limits<double>::quiet_NaN(), 0});

@@ -60,9 +60,14 @@ std::span<float> MultiBusContext::OutputChannel(int32_t bus, int32_t channel) co
 }
 
 Context::Context(int32_t maxBlockSize, std::shared_ptr<param::Registry> registry)
+    : Context(maxBlockSize, registry.get()) {
+  paramsOwner = std::move(registry);
+}
+
+Context::Context(int32_t maxBlockSize, param::Registry* registry)
     : workBuffer(static_cast<size_t>(std::max(0, maxBlockSize))),
       tempBuffer(static_cast<size_t>(std::max(0, maxBlockSize))),
-      params(std::move(registry)),
+      params(registry),
       paramChanges(changeStoreLength(maxBlockSize)),
       sortScratch(changeStoreLength(maxBlockSize)) {
   sampleIn.reserve(maxScratchChannels);

@@ -22,17 +22,30 @@ namespace corvan {
 extern const Error ErrEndOfData;
 extern const Error ErrUnexpectedEndOfData;
 
-class ByteReader {
+}  // namespace corvan
+
+// The reader and writer of the processor contract's custom and editor state.
+namespace corvan::state {
+
+class Reader {
  public:
-  virtual ~ByteReader() = default;
+  virtual ~Reader() = default;
   virtual Result<size_t> Read(std::span<uint8_t> buffer) = 0;
 };
 
-class ByteWriter {
+class Writer {
  public:
-  virtual ~ByteWriter() = default;
+  virtual ~Writer() = default;
   virtual Result<size_t> Write(std::span<const uint8_t> bytes) = 0;
 };
+
+}  // namespace corvan::state
+
+namespace corvan {
+
+// The same interfaces under the names the stream helpers use.
+using ByteReader = state::Reader;
+using ByteWriter = state::Writer;
 
 // A growing in-memory sink.
 class BufferWriter final : public ByteWriter {
