@@ -1,16 +1,17 @@
 // Byte sources and sinks on the plug-in side: what state saving and loading read from and
 // write to, independent of the host's stream objects.
 //
-// Contract of ByteReader::Read: it fills a prefix of `buffer` and returns how many bytes it
-// filled. A count of 0 for a non-empty buffer (with no error) means the source has no more
-// bytes. A source may return fewer bytes than asked before its end.
-// Contract of ByteWriter::Write: it takes all of `bytes` or reports an error; a count below
-// the size with no error is treated by WriteAll as a short write.
+// Contract of state::Reader::Read (also named ByteReader): it fills a prefix of `buffer` and
+// returns how many bytes it filled. A count of 0 for a non-empty buffer (with no error) means the
+// source has no more bytes. A source may return fewer bytes than asked before its end. Contract of
+// state::Writer::Write (also named ByteWriter): it takes all of `bytes` or reports an error; a
+// count below the size with no error is treated by WriteAll as a short write.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "framework/errors/error.h"
