@@ -239,6 +239,29 @@ TEST_F(NativeWindow, ParentDestroyedUnderAnOpenWindow) {
   EXPECT_FALSE(window->Alive());
 }
 
+TEST_F(NativeWindow, HandlerMayDestroyTheWindowWhenTheParentGoes) {
+  // What an editor does on EventDestroyed: forget its window from inside the handler.
+  std::unique_ptr<Window> window;
+  int destroyed = 0;
+  Options o = options(100, 80);
+  o.Handler = [&](Window*, const Event& event) {
+    if (event.Kind == EventDestroyed) {
+      ++destroyed;
+      window.reset();
+    }
+    return true;
+  };
+  window = open(o);
+  ASSERT_NE(window, nullptr);
+  Window* raw = window.get();
+  xcb_destroy_window(conn, parent);
+  parent = 0;
+  sync();
+  raw->Pump(256);  // the handler destroys the Window during this call
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(window, nullptr);
+}
+
 TEST_F(NativeWindow, ClosedWindowRefusesEverything) {
   auto window = open(options(120, 90));
   window->Close();
