@@ -1,20 +1,29 @@
 // The processor behind both classes until the reverb processor replaces it: the stereo
-// effect layout, no parameters, silence out.
+// effect layout, no parameters, and silent outputs.
 #pragma once
 
 #include "framework/plugin/plugin.h"
+#include "framework/process/base_processor.h"
+#include "framework/process/context.h"
 
 namespace tovra::product {
 
 class interimProcessor final : public corvan::plugin::Processor {
  public:
-  corvan::bus::Configuration* GetBuses() override { return nullptr; }
-  int32_t GetLatencySamples() override { return 0; }
-  corvan::param::Registry* GetParameters() override { return nullptr; }
-  int32_t GetTailSamples() override { return 0; }
-  corvan::Error Initialize(double, int32_t) override { return corvan::Error(); }
-  void ProcessAudio(corvan::process::Context&) override {}
-  corvan::Error SetActive(bool) override { return corvan::Error(); }
+  std::shared_ptr<corvan::bus::Configuration> GetBuses() override { return base_.GetBuses(); }
+  int32_t GetLatencySamples() override { return base_.GetLatencySamples(); }
+  std::shared_ptr<corvan::param::Registry> GetParameters() override {
+    return base_.GetParameters();
+  }
+  int32_t GetTailSamples() override { return base_.GetTailSamples(); }
+  corvan::Error Initialize(double sampleRate, int32_t maxBlockSize) override {
+    return base_.Initialize(sampleRate, maxBlockSize);
+  }
+  void ProcessAudio(corvan::process::Context& context) override { context.Clear(); }
+  corvan::Error SetActive(bool active) override { return base_.SetActive(active); }
+
+ private:
+  corvan::process::BaseProcessor base_;  // the stereo layout and an empty registry
 };
 
 }  // namespace tovra::product
