@@ -100,7 +100,7 @@ class Context {
   // storage reserved at construction, so it never allocates.
   void SortParameterChanges();
   // Sets the parameter's normalized value when the registry holds the ID; unknown IDs are
-  // ignored.
+  // ignored. Takes the registry's read lock for the lookup, the one lock of this path.
   void ApplyParameterChange(const ParameterChange& change) const;
   param::Registry* Parameters() const { return params; }
 
