@@ -73,8 +73,7 @@ void X11Test::TearDown() {
   EXPECT_TRUE(waitUntil([&] { return clientCount() <= clientsBefore; }))
       << clientCount() << " clients, " << clientsBefore << " before";
   EXPECT_TRUE(waitUntil([&] { return children(screen->root).size() <= rootChildrenBefore; }))
-      << children(screen->root).size() << " top-level windows, " << rootChildrenBefore
-      << " before";
+      << children(screen->root).size() << " top-level windows, " << rootChildrenBefore << " before";
   xcb_disconnect(conn);
   conn = nullptr;
 }
