@@ -2,6 +2,7 @@
 // effect layout, no parameters, and silent outputs.
 #pragma once
 
+#include "framework/bus/configuration.h"
 #include "framework/plugin/plugin.h"
 #include "framework/process/base_processor.h"
 #include "framework/process/context.h"
@@ -23,7 +24,7 @@ class interimProcessor final : public corvan::plugin::Processor {
   corvan::Error SetActive(bool active) override { return base_.SetActive(active); }
 
  private:
-  corvan::process::BaseProcessor base_;  // the stereo layout and an empty registry
+  corvan::process::BaseProcessor base_{corvan::bus::EffectStereo()};  // no parameters
 };
 
 }  // namespace tovra::product
