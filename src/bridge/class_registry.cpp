@@ -183,8 +183,16 @@ void* BridgeCreateInstance(const char* cid) noexcept {
     std::unique_ptr<corvan::plugin::Processor> processor = match->plugin->CreateProcessor();
     if (!processor) return nullptr;
     auto component = std::make_unique<corvan::bridge::componentImpl>(std::move(processor));
-    // Factory programs and the latency notifier join here when their parts are built.
+    // Factory programs join here when they are built.
     auto wrapper = std::make_shared<corvan::bridge::componentWrapper>();
+    if (auto* latency =
+            dynamic_cast<corvan::plugin::LatencyChangeProcessor*>(&component->processor())) {
+      // Weak: the notifier lives in the processor, which the wrapper owns.
+      std::weak_ptr<corvan::bridge::componentWrapper> weak = wrapper;
+      latency->SetLatencyChangeNotifier([weak] {
+        if (auto held = weak.lock()) held->notifyLatencyChanged();
+      });
+    }
     component->linkWrapper(wrapper.get());
     wrapper->component = std::move(component);
     corvan::bridge::ComponentID id = corvan::bridge::registerComponent(wrapper);
