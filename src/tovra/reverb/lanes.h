@@ -11,9 +11,10 @@
 
 #include "tovra/reverb/rounding.h"
 
-// Functions here pass and return four-double vectors by value. They are inline helpers of the
-// block routines, never part of an interface between separately compiled code, so the calling
-// convention GCC warns about (which differs with and without AVX) never matters.
+// Functions here pass and return four-double vectors by value. GCC warns that the calling
+// convention for them differs with and without AVX; that matters only for a call from portable
+// code into AVX2 code, and the one such call (widen<Avx2>) passes its vector through memory.
+// Every other call stays within portable code, or is inlined into the AVX2 entry point.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -47,17 +48,20 @@ inline void store(double* p, const Wide& v) noexcept { __builtin_memcpy(p, &v, s
 struct Portable {};
 struct Avx2 {};
 
+// The result goes through memory, not a return value: a four-double vector is returned in a
+// different register under AVX2 than in portable code, and these calls cross that boundary
+// whenever the compiler does not inline them (as in an unoptimized build).
 template <class Unit>
-Wide widen(const WideFloat& four) noexcept;
+void widen(const WideFloat& four, Wide* out) noexcept;
 
 template <>
-inline Wide widen<Portable>(const WideFloat& four) noexcept {
-  return __builtin_convertvector(four, Wide);
+inline void widen<Portable>(const WideFloat& four, Wide* out) noexcept {
+  *out = __builtin_convertvector(four, Wide);
 }
 
 template <>
-__attribute__((target("avx2"))) inline Wide widen<Avx2>(const WideFloat& four) noexcept {
-  return _mm256_cvtps_pd(four);
+__attribute__((target("avx2"))) inline void widen<Avx2>(const WideFloat& four, Wide* out) noexcept {
+  _mm256_storeu_pd(reinterpret_cast<double*>(out), _mm256_cvtps_pd(four));
 }
 
 // Rounds each lane to the nearest 32-bit float and widens it back: a value stored as float,
@@ -70,7 +74,9 @@ inline double roundToFloat(double x) noexcept {
 
 template <class Unit>
 inline Wide roundToFloat(const Wide& x) noexcept {
-  return widen<Unit>(__builtin_convertvector(x, WideFloat));
+  Wide out;
+  widen<Unit>(__builtin_convertvector(x, WideFloat), &out);
+  return out;
 }
 
 // Runs body.operator()<V>(i) four lanes at a time from `begin` while four elements remain,
@@ -94,7 +100,9 @@ inline V loadFloat(const float* p) noexcept {
   } else {
     WideFloat four;
     __builtin_memcpy(&four, p, sizeof four);
-    return widen<Unit>(four);
+    Wide out;
+    widen<Unit>(four, &out);
+    return out;
   }
 }
 
