@@ -15,7 +15,10 @@ struct ToolRun {
 
 ToolRun runTool(const std::string& arguments) {
   ToolRun run;
-  std::string command = std::string(TOVRA_TOOL_PATH) + " " + arguments + " 2>&1";
+  // The tool unloads the library as a host does; the leak checker would then report the
+  // allocations of the library's statically linked C++ runtime, which an unload cannot free.
+  std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 " + std::string(TOVRA_TOOL_PATH) + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[512];
