@@ -148,15 +148,3 @@ vst3::tresult BridgeAudioGetBusArrangement(ComponentID id, int32_t, int32_t,
                                            vst3::SpeakerArrangement*) noexcept {
   return dispatchResult("BridgeAudioGetBusArrangement", id, notYetBuilt);
 }
-
-vst3::tresult BridgeAudioSetupProcessing(ComponentID id, vst3::ProcessSetup*) noexcept {
-  return dispatchResult("BridgeAudioSetupProcessing", id, notYetBuilt);
-}
-
-vst3::tresult BridgeAudioSetProcessing(ComponentID id, int32_t) noexcept {
-  return dispatchResult("BridgeAudioSetProcessing", id, notYetBuilt);
-}
-
-vst3::tresult BridgeAudioProcess(ComponentID id, vst3::ProcessData*) noexcept {
-  return dispatchResult("BridgeAudioProcess", id, notYetBuilt);
-}

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "bridge/audio_path.h"
 #include "bridge/component.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/plugin/plugin.h"
@@ -23,6 +24,8 @@ class componentImpl final : public Component {
   plugin::Processor& processor() { return *processor_; }
   void linkWrapper(componentWrapper* wrapper) { wrapper_ = wrapper; }
   componentWrapper* wrapper() const { return wrapper_; }
+  // The audio path: processing setup, the processing switch and process.
+  audioPath& audio() { return audio_; }
 
   // Reports a host call to the processor's observer, if it has one. Never allocates.
   void traceHostCall(std::string_view method, int64_t first = 0, int64_t second = 0,
@@ -47,6 +50,8 @@ class componentImpl final : public Component {
   int32_t maxBlockSize_ = 8192;
   bool active_ = false;      // guarded by mu_
   bool terminated_ = false;  // guarded by mu_
+  // Declared last: it is built from the processor, mu_ and maxBlockSize_.
+  audioPath audio_{*this, mu_, maxBlockSize_};
 };
 
 inline int64_t hostFlag(bool value) { return value ? 1 : 0; }
