@@ -190,11 +190,11 @@ void audioPath::applyGroup(process::Context& context,
       if (change.ParamID == selection) programs_->SelectFromAutomation(change.Value);
     }
   }
-  const std::shared_ptr<param::Registry>& registry = context.Parameters();
+  const param::Registry* registry = context.Parameters();
   for (const process::ParameterChange& change : group) {
     if (programs_ != nullptr && change.ParamID == programs_->SelectionParameterID()) continue;
     context.ApplyParameterChange(change);
-    if (automation_ != nullptr && std::isfinite(change.Value) && registry &&
+    if (automation_ != nullptr && std::isfinite(change.Value) && registry != nullptr &&
         registry->Get(change.ParamID) != nullptr) {
       automation_->AutomationParameterChanged(change.ParamID, std::clamp(change.Value, 0.0, 1.0));
     }

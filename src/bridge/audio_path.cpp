@@ -21,8 +21,8 @@ constexpr size_t kBlockEventCapacity = midi::defaultQueueCapacity;
 
 // Lists that a context without bus views may still be given by a processor that fills its
 // flat channel lists itself: room for the most channels a context's scratch is sized for.
-std::shared_ptr<processingResources> unmappedResources(std::shared_ptr<process::Context> context) {
-  auto resources = std::make_shared<processingResources>();
+std::unique_ptr<processingResources> unmappedResources(std::shared_ptr<process::Context> context) {
+  auto resources = std::make_unique<processingResources>();
   resources->context = std::move(context);
   resources->chunkInput.reserve(process::maxScratchChannels);
   resources->chunkOutput.reserve(process::maxScratchChannels);
@@ -46,16 +46,19 @@ std::vector<process::BusBuffers> busViews(const bus::Configuration& config,
 
 }  // namespace
 
-audioPath::audioPath(componentImpl& owner, std::mutex& componentMu, int32_t& maxBlockSize)
+audioPath::audioPath(componentImpl& owner, std::mutex& componentMu, int32_t& maxBlockSize,
+                     std::shared_ptr<bus::Configuration>& busConfig)
     : owner_(owner),
       processor_(owner.processor()),
       automation_(dynamic_cast<plugin::AutomationParameterProcessor*>(&owner.processor())),
       processingState_(dynamic_cast<plugin::ProcessingStateProcessor*>(&owner.processor())),
       componentMu_(componentMu),
-      maxBlockSize_(maxBlockSize) {
+      maxBlockSize_(maxBlockSize),
+      busConfig_(busConfig) {
   // The creation-time context: 8192 samples (the block size before any setup), no bus views.
-  resources_.store(unmappedResources(
-      process::NewContext(maxBlockSize_, shareRegistry(processor_.GetParameters()))));
+  ownedResources_.push_back(
+      unmappedResources(process::NewContext(maxBlockSize_, processor_.GetParameters())));
+  resources_.store(ownedResources_.back().get());
 }
 
 double audioPath::SampleRate() const { return std::bit_cast<double>(sampleRateBits_.load()); }
@@ -70,14 +73,14 @@ Error audioPath::SetupProcessing(const ProcessSetupRecord* setup) {
   if (Error err = processor_.Initialize(setup->SampleRate, maxBlockSize_)) {
     return Errorf("setup processing: initialize processor: %w", err);
   }
-  if (!busConfig_) busConfig_ = shareBuses(processor_.GetBuses());
+  if (!busConfig_) busConfig_ = processor_.GetBuses();
 
-  auto resources = unmappedResources(
-      process::NewContext(maxBlockSize_, shareRegistry(processor_.GetParameters())));
+  auto resources =
+      unmappedResources(process::NewContext(maxBlockSize_, processor_.GetParameters()));
   process::Context& context = *resources->context;
   if (busConfig_) {
     std::unique_ptr<process::MultiBusContext> views = process::NewMultiBusContext(context);
-    views->BusConfig = busConfig_;
+    views->BusConfig = busConfig_.get();
     views->InputBuses = busViews(*busConfig_, bus::DirectionInput);
     views->OutputBuses = busViews(*busConfig_, bus::DirectionOutput);
     resources->chunkInputBuses = busViews(*busConfig_, bus::DirectionInput);
@@ -105,7 +108,8 @@ Error audioPath::SetupProcessing(const ProcessSetupRecord* setup) {
     }
     resources->outputEvents.reserve(capacity);
   }
-  resources_.store(std::move(resources));
+  ownedResources_.push_back(std::move(resources));
+  resources_.store(ownedResources_.back().get());
   return Error();
 }
 
@@ -126,7 +130,7 @@ Error audioPath::SetProcessing(bool on) {
 }
 
 void audioPath::ResetContext() {
-  std::shared_ptr<processingResources> resources = resources_.load();
+  processingResources* resources = resources_.load();
   resources->context->ResetParameterChanges();
   resources->context->ClearAllEvents();
 }
@@ -134,8 +138,8 @@ void audioPath::ResetContext() {
 Error audioPath::Process(vst3::ProcessData* data) {
   if (data == nullptr) return errNilProcessData;
   if (!processing_.load()) return Error();
-  std::shared_ptr<processingResources> resources = resources_.load();
-  if (!resources || !resources->context) return errNoProcessConfig;
+  processingResources* resources = resources_.load();
+  if (resources == nullptr || !resources->context) return errNoProcessConfig;
   owner_.traceHostCall("IAudioProcessor.process", data->numSamples, data->numInputs,
                        data->numOutputs);
   if (data->symbolicSampleSize != vst3::kSample32) return errSampleSize;

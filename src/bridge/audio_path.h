@@ -55,7 +55,8 @@ class audioProgramSelection {
 // Everything one process call works in, built by one setup and published whole, so that a
 // setup while processing runs never resizes lists under the audio thread. Only the audio
 // thread touches a published record (and setActive(false), which hosts never overlap with
-// process).
+// process). Replaced records stay alive for the component's life: an audio thread may still be
+// inside one, and the audio thread must never be the one to free it.
 struct processingResources {
   std::shared_ptr<process::Context> context;
   // Sub-block views: reusable lists swapped into the context for one ProcessAudio call.
@@ -72,9 +73,11 @@ struct processingResources {
 
 class audioPath {
  public:
-  // `componentMu` and `maxBlockSize` are the component's: setup shares the mutex with
-  // activation and termination, and initialize reads the block size setup leaves behind.
-  audioPath(componentImpl& owner, std::mutex& componentMu, int32_t& maxBlockSize);
+  // `componentMu`, `maxBlockSize` and `busConfig` are the component's: setup shares the mutex
+  // with activation and termination, initialize reads the block size setup leaves behind, and
+  // setup fetches the bus layout when initialize has not.
+  audioPath(componentImpl& owner, std::mutex& componentMu, int32_t& maxBlockSize,
+            std::shared_ptr<bus::Configuration>& busConfig);
   audioPath(const audioPath&) = delete;
   audioPath& operator=(const audioPath&) = delete;
 
@@ -92,10 +95,8 @@ class audioPath {
   // counters and MIDI events are dropped.
   void ResetContext();
 
-  // The bus layout setup fetched, if initialize had not fetched one before.
-  const std::shared_ptr<bus::Configuration>& BusConfig() const { return busConfig_; }
-  // [any thread] The context the next process call uses.
-  std::shared_ptr<process::Context> Context() const { return resources_.load()->context; }
+  // [any thread] The context the next process call uses; alive as long as the component.
+  process::Context* Context() const { return resources_.load()->context.get(); }
   double SampleRate() const;
   bool Processing() const { return processing_.load(); }
 
@@ -114,31 +115,18 @@ class audioPath {
   // Capabilities, looked up once at creation.
   plugin::AutomationParameterProcessor* automation_ = nullptr;
   plugin::ProcessingStateProcessor* processingState_ = nullptr;
-  // The component's mutex and block size (both guarded by componentMu_).
+  // The component's mutex, block size and bus layout; setup changes the latter two only
+  // under the mutex.
   std::mutex& componentMu_;
   int32_t& maxBlockSize_;
-  std::shared_ptr<bus::Configuration> busConfig_;  // written under componentMu_ only
+  std::shared_ptr<bus::Configuration>& busConfig_;
   audioProgramSelection* programs_ = nullptr;
-  // Read by the audio thread without a lock; replaced whole by every successful setup.
-  std::atomic<std::shared_ptr<processingResources>> resources_;
+  // Read by the audio thread without a lock; replaced whole by every successful setup. Every
+  // record ever published stays in ownedResources_ (under componentMu_).
+  std::atomic<processingResources*> resources_{nullptr};
+  std::vector<std::unique_ptr<processingResources>> ownedResources_;
   std::atomic<uint64_t> sampleRateBits_{0};
   std::atomic<bool> processing_{false};
 };
-
-// The processor's registry and layout as shared owners, whichever way the processor hands
-// them out: a processor that keeps them in shared pointers shares them, a raw pointer is
-// borrowed for the processor's lifetime (the component outlives every context).
-inline std::shared_ptr<param::Registry> shareRegistry(std::shared_ptr<param::Registry> registry) {
-  return registry;
-}
-inline std::shared_ptr<param::Registry> shareRegistry(param::Registry* registry) {
-  return std::shared_ptr<param::Registry>(std::shared_ptr<void>(), registry);
-}
-inline std::shared_ptr<bus::Configuration> shareBuses(std::shared_ptr<bus::Configuration> buses) {
-  return buses;
-}
-inline std::shared_ptr<bus::Configuration> shareBuses(bus::Configuration* buses) {
-  return std::shared_ptr<bus::Configuration>(std::shared_ptr<void>(), buses);
-}
 
 }  // namespace corvan::bridge

@@ -13,7 +13,6 @@
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -27,19 +26,6 @@
 #include "framework/process/context.h"
 
 namespace corvan::testing {
-
-// The processor contract hands out its layout and registry either as shared or as borrowed
-// pointers; these give whichever the contract asks for.
-using BusesPointer = decltype(std::declval<plugin::Processor&>().GetBuses());
-using RegistryPointer = decltype(std::declval<plugin::Processor&>().GetParameters());
-template <typename Pointer, typename T>
-Pointer handOut(const std::shared_ptr<T>& owned) {
-  if constexpr (std::is_pointer_v<Pointer>) {
-    return owned.get();
-  } else {
-    return owned;
-  }
-}
 
 inline bus::Configuration stereoEffectLayout() {
   return bus::NewBuilder().WithStereoInput("Stereo In").WithStereoOutput("Stereo Out").MustBuild();
@@ -75,9 +61,9 @@ class GainProcessor : public virtual plugin::Processor {
     gain_ = params_->Get(0);
   }
 
-  BusesPointer GetBuses() override { return handOut<BusesPointer>(buses_); }
+  std::shared_ptr<bus::Configuration> GetBuses() override { return buses_; }
   int32_t GetLatencySamples() override { return 0; }
-  RegistryPointer GetParameters() override { return handOut<RegistryPointer>(params_); }
+  std::shared_ptr<param::Registry> GetParameters() override { return params_; }
   int32_t GetTailSamples() override { return 0; }
   Error Initialize(double, int32_t) override { return Error(); }
   Error SetActive(bool) override { return Error(); }
