@@ -3,6 +3,8 @@
 // replaced allocation functions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "allocation_counter.h"
@@ -15,6 +17,8 @@
 #include "support/host/fake_events.h"
 #include "support/host/process_data.h"
 #include "tables/component.h"
+#include "tovra/product/reverb_parameters.h"
+#include "tovra/product/tovra_reverb_class.h"
 
 namespace corvan::bridge {
 namespace {
@@ -122,6 +126,48 @@ TEST(AudioPathRealtime, ThousandProcessCallsAllocateNothing) {
   EXPECT_GT(processor->automated, 1000);
   EXPECT_GE(programs.selected, 1000 * 3 / 5);
   EXPECT_FALSE(output.events.empty());
+
+  object->vtbl->base.unknown.release(object);
+}
+
+// The product's reverb behind the same path, its three parameters automated every block
+// (algorithm switches included).
+TEST(AudioPathRealtime, ReverbProcessCallsAllocateNothing) {
+  auto reverb = std::make_shared<tovra::product::tovraReverb>(false);
+  ASSERT_FALSE(plugin::RegisterClasses({reverb}));
+  Digest cid = generateDeterministicUID(reverb->GetInfo().ID);
+  auto* object = static_cast<vst3::IComponent*>(
+      BridgeCreateInstance(reinterpret_cast<const char*>(cid.data())));
+  ASSERT_NE(object, nullptr);
+  const ComponentID id = reinterpret_cast<tables::Component*>(object)->componentID;
+  vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample32, 512, 48000};
+  ASSERT_EQ(BridgeAudioSetupProcessing(id, &setup), vst3::kResultOk);
+  ASSERT_EQ(BridgeAudioSetProcessing(id, 1), vst3::kResultOk);
+
+  corvan::testing::ProcessDataBuilder block(2, 512);
+  corvan::testing::FakeParameterChanges changes;
+  changes.add(tovra::product::t60ID, {{0, 0.2}, {100, 0.6}, {400, 0.9}});
+  changes.add(tovra::product::mixID, {{50, 0.5}, {300, 1.0}});
+  changes.add(tovra::product::algorithmID, {{0, 0.0}, {128, 0.25}, {256, 0.5}, {384, 1.0}});
+  block.inputChanges(changes.changes());
+  ASSERT_EQ(BridgeAudioProcess(id, &block.data()), vst3::kResultOk);  // warm-up
+
+  size_t allocations = 0;
+  int failures = 0;
+  {
+    corvan::testing::CountAllocations count;
+    for (int call = 0; call < 1000; ++call) {
+      block.input(0)[0] = 1.0f;  // an impulse every block keeps the reverb busy
+      block.input(1)[0] = 1.0f;
+      if (BridgeAudioProcess(id, &block.data()) != vst3::kResultOk) ++failures;
+    }
+    allocations = count.count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(failures, 0);
+  float peak = 0;
+  for (float sample : block.output(0)) peak = std::max(peak, std::abs(sample));
+  EXPECT_GT(peak, 0.0f);
 
   object->vtbl->base.unknown.release(object);
 }
