@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "bridge/component_impl.h"
+#include "bridge/controller_notifications.h"
 #include "bridge/guard.h"
 #include "bridge/handlers.h"
 #include "bridge/instance_registry.h"
@@ -167,8 +168,12 @@ void* BridgeCreateInstance(const char* cid) noexcept {
     std::unique_ptr<corvan::plugin::Processor> processor = match->plugin->CreateProcessor();
     if (!processor) return nullptr;
     auto component = std::make_unique<corvan::bridge::componentImpl>(std::move(processor));
-    // Factory programs and the latency notifier join here when their parts are built.
+    if (corvan::Error err = component->controller().attachFactoryPrograms()) {
+      corvan::bridge::writeDiagnostic(corvan::Sprintf("corvan: %v\n", err));
+      return nullptr;  // dropped before it was ever registered
+    }
     auto wrapper = std::make_shared<corvan::bridge::componentWrapper>();
+    corvan::bridge::connectLatencyNotifier(*wrapper, *component);
     component->linkWrapper(wrapper.get());
     wrapper->component = std::move(component);
     corvan::bridge::ComponentID id = corvan::bridge::registerComponent(wrapper);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "bridge/component.h"
+#include "bridge/controller_state.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/plugin/plugin.h"
 
@@ -23,6 +24,9 @@ class componentImpl final : public Component {
   plugin::Processor& processor() { return *processor_; }
   void linkWrapper(componentWrapper* wrapper) { wrapper_ = wrapper; }
   componentWrapper* wrapper() const { return wrapper_; }
+
+  // The edit-controller side: parameters as the host sees them and the factory programs.
+  controllerState& controller() { return controller_; }
 
   // Reports a host call to the processor's observer, if it has one. Never allocates.
   void traceHostCall(std::string_view method, int64_t first = 0, int64_t second = 0,
@@ -47,6 +51,9 @@ class componentImpl final : public Component {
   int32_t maxBlockSize_ = 8192;
   bool active_ = false;      // guarded by mu_
   bool terminated_ = false;  // guarded by mu_
+
+  // Declared after processor_, so it goes first: its programs call into the processor.
+  controllerState controller_{*this};
 };
 
 inline int64_t hostFlag(bool value) { return value ? 1 : 0; }
