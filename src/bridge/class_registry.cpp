@@ -22,9 +22,21 @@ namespace corvan::bridge {
 namespace {
 
 // Constant-initialized, so registration from another library start-up routine works
-// whatever order the loader runs them in. Replaced lists are kept, never freed: a reader may
-// still walk one, and registration happens once per process.
+// whatever order the loader runs them in.
 std::atomic<const FactoryClassList*> factoryClasses{nullptr};
+
+struct Publications {
+  // registryMu: serializes RegisterClasses publications; taken only by registration.
+  std::mutex registryMu;
+  // Replaced lists are kept, never freed: a reader may still walk one, and registration
+  // happens once per process (tests register a few more times).
+  std::vector<std::unique_ptr<const FactoryClassList>> replaced;
+};
+
+Publications& publications() {
+  static Publications* instance = new Publications();  // never destroyed, see above
+  return *instance;
+}
 
 struct VendorRecord {
   // factoryInfoMu: guards info; taken by SetFactoryInfo and the factory-info handler.
@@ -72,8 +84,12 @@ Error RegisterClasses(const std::vector<std::shared_ptr<Plugin>>& plugins) {
     }
     list->push_back(bridge::factoryClass{entry, cid, info.Name});
   }
+  auto& state = bridge::publications();
+  std::lock_guard lock(state.registryMu);
   // release: the list is complete before any reader can see it.
-  bridge::factoryClasses.store(list.release(), std::memory_order_release);
+  const bridge::FactoryClassList* previous =
+      bridge::factoryClasses.exchange(list.release(), std::memory_order_acq_rel);
+  if (previous != nullptr) state.replaced.emplace_back(previous);
   return Error();
 }
 

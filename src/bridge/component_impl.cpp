@@ -1,17 +1,8 @@
 #include "bridge/component_impl.h"
 
-#include "framework/errors/format.h"
+#include "framework/stream/error_codes.h"
 
 namespace corvan::bridge {
-namespace {
-
-// The framework's code -1 error; the framework's own constant replaces it once merged.
-const Error& errNotImplemented() {
-  static const Error error = Error::New("not implemented", -1);
-  return error;
-}
-
-}  // namespace
 
 componentImpl::componentImpl(std::unique_ptr<plugin::Processor> processor)
     : processor_(std::move(processor)) {
@@ -66,7 +57,7 @@ Error componentImpl::SetActive(bool active) {
 Error componentImpl::CanProcessSampleSize(int32_t symbolicSampleSize) {
   traceHostCall("IAudioProcessor.canProcessSampleSize", symbolicSampleSize);
   if (symbolicSampleSize == 0) return Error();
-  return errNotImplemented();
+  return ErrNotImplemented;
 }
 
 uint32_t componentImpl::GetLatencySamples() {

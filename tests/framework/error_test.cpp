@@ -89,6 +89,30 @@ TEST(FormatTest, Verbs) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+TEST(FormatTest, FloatWithSignificantDigits) {
+  struct Case {
+    double value;
+    int digits;
+    const char* want;
+  };
+  const Case cases[] = {
+      {500, 4, "500"},
+      {33.25, 4, "33.25"},
+      {0.5, 4, "0.5"},
+      {5000, 4, "5000"},
+      {1234.5678, 4, "1235"},
+      {12345, 4, "1.234e+04"},
+      {12000, 4, "1.2e+04"},
+      {0.0001234, 4, "0.0001234"},
+      {0.00001234, 4, "1.234e-05"},
+      {-2.5, 4, "-2.5"},
+      {0, 4, "0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatFloatG(c.value, c.digits, true), c.want) << c.value;
+  }
+}
+
 TEST(CheckTest, FailedCheckThrowsWithTheCondition) {
   try {
     CORVAN_CHECK(1 + 1 == 3);

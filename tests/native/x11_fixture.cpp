@@ -39,12 +39,19 @@ void X11Test::SetUp() {
     GTEST_SKIP() << "no X display";
   }
   int screenNumber = 0;
-  conn = xcb_connect(nullptr, &screenNumber);
-  if (xcb_connection_has_error(conn) != 0) {
+  int failure = 0;
+  // A busy server may turn a connection away for a moment; try a few times.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    conn = xcb_connect(nullptr, &screenNumber);
+    failure = xcb_connection_has_error(conn);
+    if (failure == 0) break;
     xcb_disconnect(conn);
     conn = nullptr;
-    if (ciRun()) FAIL() << "cannot connect to the X display under CI";
-    GTEST_SKIP() << "cannot connect to the X display";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (conn == nullptr) {
+    if (ciRun()) FAIL() << "cannot connect to the X display under CI: " << failure;
+    GTEST_SKIP() << "cannot connect to the X display: " << failure;
   }
   auto roots = xcb_setup_roots_iterator(xcb_get_setup(conn));
   for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&roots);

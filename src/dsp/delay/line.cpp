@@ -56,7 +56,7 @@ void Line::Reset() noexcept {
   allpassState = 0;
 }
 
-void Line::AdvanceWrite(int count) noexcept {
+void Line::AdvanceWriteAnyCount(int count) noexcept {
   const int size = Len();
   if (size == 0) {
     return;

@@ -29,11 +29,21 @@ class Line {
 
   // Block access for callers that process contiguous runs: the samples themselves, the index
   // the next Write would use, and moving that index on after writing `count` samples
-  // directly (0 <= count <= size).
+  // directly (any count; the fast path is 0 <= count <= size).
   double* Samples() noexcept { return buffer.data(); }
   const double* Samples() const noexcept { return buffer.data(); }
   int WritePos() const noexcept { return writePos; }
-  void AdvanceWrite(int count) noexcept;
+  void AdvanceWrite(int count) noexcept {
+    const int size = Len();
+    if (count >= 0 && count <= size) {  // the block callers' case: one wrap at most
+      writePos += count;
+      if (writePos >= size) {
+        writePos -= size;
+      }
+      return;
+    }
+    AdvanceWriteAnyCount(count);
+  }
 
   int Mode() const noexcept { return mode; }
   int SincHalfN() const noexcept { return sincHalfN; }
@@ -41,6 +51,7 @@ class Line {
 
  private:
   friend NewResult New(int size);
+  void AdvanceWriteAnyCount(int count) noexcept;
 
   std::vector<double> buffer;
   int writePos = 0;  // always in [0, size) for a non-empty line

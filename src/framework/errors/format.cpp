@@ -1,6 +1,7 @@
 // The formatter behind Sprintf and Errorf.
 #include "framework/errors/format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -133,15 +134,24 @@ size_t utf8SequenceLength(std::string_view text, size_t index) {
 
 }  // namespace
 
-std::string FormatShortestFloat(double value, bool singlePrecision) {
+std::string FormatFloatG(double value, int significantDigits, bool singlePrecision) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "+Inf" : "-Inf";
   char buffer[64];
-  const std::to_chars_result result =
-      singlePrecision
-          ? std::to_chars(buffer, buffer + sizeof(buffer), static_cast<float>(value),
-                          std::chars_format::scientific)
-          : std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific);
+  std::to_chars_result result{};
+  if (significantDigits < 0) {
+    result =
+        singlePrecision
+            ? std::to_chars(buffer, buffer + sizeof(buffer), static_cast<float>(value),
+                            std::chars_format::scientific)
+            : std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific);
+  } else {
+    // The exact binary value rounded to the digit count, halves to even.
+    const int precision = significantDigits > 0 ? significantDigits - 1 : 0;
+    const double exact = singlePrecision ? static_cast<double>(static_cast<float>(value)) : value;
+    result = std::to_chars(buffer, buffer + sizeof(buffer), exact, std::chars_format::scientific,
+                           precision);
+  }
   const std::string scientific(buffer, result.ptr);
   // scientific is [-]d[.ddd]e±XX: split it into sign, digits and decimal exponent.
   const size_t exponentAt = scientific.find('e');
@@ -156,7 +166,9 @@ std::string FormatShortestFloat(double value, bool singlePrecision) {
   for (char c : mantissa) {
     if (c != '.') digits += c;
   }
-  if (exponent < -4 || exponent >= 6) {
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int exponentLimit = significantDigits < 0 ? 6 : std::max(significantDigits, 1);
+  if (exponent < -4 || exponent >= exponentLimit) {
     std::string text = sign + digits.substr(0, 1);
     if (digits.size() > 1) text += "." + digits.substr(1);
     const int magnitude = exponent < 0 ? -exponent : exponent;
@@ -173,6 +185,10 @@ std::string FormatShortestFloat(double value, bool singlePrecision) {
     return sign + digits + std::string(integerDigits - digits.size(), '0');
   }
   return sign + digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+}
+
+std::string FormatShortestFloat(double value, bool singlePrecision) {
+  return FormatFloatG(value, -1, singlePrecision);
 }
 
 std::string QuoteString(std::string_view text) {

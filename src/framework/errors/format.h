@@ -70,9 +70,14 @@ struct Formatted {
 
 Formatted FormatArguments(std::string_view format, const std::vector<FormatArgument>& arguments);
 
-// The shortest text that reads back as the same value (at the given precision), laid out
-// as %g: exponent form ("1e+06", "2.5e-05") when the decimal exponent is below -4 or at
-// least 6, plain decimals otherwise; "+Inf", "-Inf" and "NaN" for the special values.
+// A float in the %g layout: `significantDigits` digits (or, when negative, the fewest digits
+// that read back as the same value at the given precision), trailing zeros removed, in
+// exponent form ("1e+06", "2.5e-05") when the decimal exponent is below -4 or at least the
+// digit count (6 for the shortest form), plain decimals otherwise; "+Inf", "-Inf" and "NaN"
+// for the special values.
+std::string FormatFloatG(double value, int significantDigits, bool singlePrecision);
+
+// The shortest form: FormatFloatG(value, -1, singlePrecision), which %g and %v print.
 std::string FormatShortestFloat(double value, bool singlePrecision);
 
 // A double-quoted string with escapes for quotes, backslashes, control characters and

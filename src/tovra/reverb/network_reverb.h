@@ -10,6 +10,10 @@
 
 namespace tovra::reverb {
 
+// The lowpass's 64-bit coefficients.
+inline constexpr double kLowpassPole = 0.7;
+inline constexpr double kLowpassInput = 0.3;
+
 struct networkReverb {
   std::array<combTap, 6> comb;
   std::array<tap, 6> allpass;
