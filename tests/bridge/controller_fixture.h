@@ -62,9 +62,9 @@ class ControllerProcessor : public plugin::ControllerParameterProcessor,
     if (Error err = registry_->Add(parameters)) throw std::runtime_error(err.Text());
   }
 
-  bus::Configuration* GetBuses() override { return nullptr; }
+  std::shared_ptr<bus::Configuration> GetBuses() override { return nullptr; }
   int32_t GetLatencySamples() override { return 0; }
-  param::Registry* GetParameters() override { return registry_.get(); }
+  std::shared_ptr<param::Registry> GetParameters() override { return registry_; }
   int32_t GetTailSamples() override { return 0; }
   Error Initialize(double, int32_t) override { return Error(); }
   void ProcessAudio(process::Context&) override {}
