@@ -113,6 +113,23 @@ TEST_F(ProgramListTest, TheComponentObjectAnswersIUnitInfoOnlyWithPrograms) {
   EXPECT_NE(withPrograms, without);
 }
 
+TEST_F(ProgramListTest, AnIDThatNamesNothingHasNoPrograms) {
+  ComponentID released = create();
+  releaseAll();
+  vst3::UnitInfo unit{};
+  vst3::ProgramListInfo list{};
+  vst3::String128 name{};
+  for (ComponentID id : {ComponentID{0}, released}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(BridgeFactoryProgramListCount(id), 0);
+    EXPECT_EQ(BridgeFactoryProgramListInfo(id, &list), vst3::kResultFalse);
+    EXPECT_EQ(BridgeFactoryProgramName(id, 0, 0, name), vst3::kResultFalse);
+    EXPECT_EQ(BridgeUnitInfoGetUnitInfo(id, 0, &unit), vst3::kResultFalse);
+    EXPECT_EQ(BridgeUnitInfoGetProgramListInfo(id, 0, &list), vst3::kResultFalse);
+    EXPECT_EQ(BridgeUnitInfoGetProgramName(id, 0, 0, name), vst3::kResultFalse);
+  }
+}
+
 TEST_F(ProgramListTest, TheSelectionParameterJoinsTheControllerParameters) {
   ComponentID id = create();
   ASSERT_EQ(BridgeEditControllerGetParameterCount(id), 4);
