@@ -9,7 +9,6 @@
 #include <mutex>
 
 #include "bridge/component_impl.h"
-#include "bridge/controller_notifications.h"
 #include "bridge/guard.h"
 #include "bridge/handlers.h"
 #include "bridge/instance_registry.h"
@@ -189,7 +188,14 @@ void* BridgeCreateInstance(const char* cid) noexcept {
       return nullptr;  // dropped before it was ever registered
     }
     auto wrapper = std::make_shared<corvan::bridge::componentWrapper>();
-    corvan::bridge::connectLatencyNotifier(*wrapper, *component);
+    if (auto* latency =
+            dynamic_cast<corvan::plugin::LatencyChangeProcessor*>(&component->processor())) {
+      // Weak: the notifier lives in the processor, which the wrapper owns.
+      std::weak_ptr<corvan::bridge::componentWrapper> weak = wrapper;
+      latency->SetLatencyChangeNotifier([weak] {
+        if (auto held = weak.lock()) held->notifyLatencyChanged();
+      });
+    }
     component->linkWrapper(wrapper.get());
     wrapper->component = std::move(component);
     corvan::bridge::ComponentID id = corvan::bridge::registerComponent(wrapper);

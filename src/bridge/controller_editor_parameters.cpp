@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "bridge/component_impl.h"
-#include "bridge/controller_notifications.h"
 #include "framework/param/registry.h"
 #include "framework/stream/error_codes.h"
 
@@ -15,7 +14,7 @@ std::shared_ptr<param::Parameter> EditorParameters::parameter(uint32_t id) const
   if (!wrapper) return nullptr;
   auto* component = dynamic_cast<componentImpl*>(wrapper->component.get());
   if (component == nullptr) return nullptr;
-  auto registry = component->processor().GetParameters();
+  std::shared_ptr<param::Registry> registry = component->processor().GetParameters();
   if (!registry) return nullptr;
   param::Parameter* found = registry->Get(id);
   if (found == nullptr) return nullptr;
@@ -32,7 +31,7 @@ std::pair<double, bool> EditorParameters::Normalized(uint32_t id) const {
 Error EditorParameters::BeginEdit(uint32_t id) const {
   std::shared_ptr<componentWrapper> wrapper = wrapper_.lock();
   if (!wrapper || !parameter(id)) return ErrInvalidArgument;
-  notifyParamBeginEdit(*wrapper, id);
+  wrapper->notifyParamBeginEdit(id);
   return Error();
 }
 
@@ -40,16 +39,15 @@ Error EditorParameters::PerformEdit(uint32_t id, double normalized) const {
   std::shared_ptr<componentWrapper> wrapper = wrapper_.lock();
   if (!wrapper || !parameter(id) || !std::isfinite(normalized)) return ErrInvalidArgument;
   const double clamped = std::clamp(normalized, 0.0, 1.0);
-  auto& component = static_cast<componentImpl&>(*wrapper->component);  // parameter() checked it
-  if (Error err = component.controller().SetParamNormalized(id, clamped)) return err;
-  notifyParamPerformEdit(*wrapper, id, clamped);
+  if (Error err = wrapper->component->SetParamNormalized(id, clamped)) return err;
+  wrapper->notifyParamPerformEdit(id, clamped);
   return Error();
 }
 
 Error EditorParameters::EndEdit(uint32_t id) const {
   std::shared_ptr<componentWrapper> wrapper = wrapper_.lock();
   if (!wrapper || !parameter(id)) return ErrInvalidArgument;
-  notifyParamEndEdit(*wrapper, id);
+  wrapper->notifyParamEndEdit(id);
   return Error();
 }
 

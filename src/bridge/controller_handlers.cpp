@@ -1,26 +1,24 @@
-// Handlers of IEditController, IMidiMapping and the factory-program list. The parameter and
-// program handlers forward to the instance's controllerState; controller state, views and
-// MIDI mapping come with their own operations, and until then those handlers give their
-// Absent-id answer.
-#include "bridge/controller_dispatch.h"
-#include "bridge/controller_notifications.h"
+// Handlers of IEditController, IMidiMapping and the factory-program list. MIDI mapping and
+// views come with their own operations; until then their handlers give the Absent-id answer.
+#include <string>
+
 #include "bridge/dispatch.h"
-#include "bridge/guard.h"
 #include "bridge/handlers.h"
-#include "bridge/utf16.h"
+#include "bridge/state_io.h"
+#include "bridge/strings.h"
+#include "framework/stream/byte_stream.h"
+#include "framework/stream/stream_wrapper.h"
 
 using corvan::bridge::ComponentID;
-using corvan::bridge::componentImpl;
 using corvan::bridge::componentWrapper;
-using corvan::bridge::copyStringToTChar;
 using corvan::bridge::dispatchResult;
 using corvan::bridge::dispatchValue;
-using corvan::bridge::failNullArgument;
 using corvan::bridge::HandleID;
 using corvan::bridge::implOf;
+using corvan::bridge::putUTF16;
 using corvan::bridge::resultOf;
-using corvan::bridge::setComponentHandler;
-using corvan::bridge::stringFromTChar;
+using corvan::bridge::takeUTF16;
+using corvan::bridge::writeAll;
 namespace vst3 = corvan::vst3;
 
 namespace {
@@ -28,52 +26,78 @@ namespace {
 constexpr auto notYetBuilt = [](corvan::bridge::componentWrapper&) {
   return corvan::vst3::kResultFalse;
 };
+// Reports `method` when the id names an instance and returns the processor's editor-state
+// capability, or null (also for an id that names nothing, which then takes the component
+// path and its answer).
+corvan::plugin::EditorStateProvider* editorStateProvider(ComponentID id, std::string_view method) {
+  return corvan::bridge::recoverPanic<corvan::plugin::EditorStateProvider*>(
+      "BridgeEditControllerState", nullptr, [&]() -> corvan::plugin::EditorStateProvider* {
+        std::shared_ptr<componentWrapper> wrapper = corvan::bridge::getComponent(id);
+        if (!wrapper) return nullptr;
+        implOf(*wrapper)->traceHostCall(method);
+        return dynamic_cast<corvan::plugin::EditorStateProvider*>(&implOf(*wrapper)->processor());
+      });
+}
 
-// The instance's factory programs, or null: a component without them (or not a
-// componentImpl) counts as having none.
+// The instance's factory programs, or null: a component without them counts as having none.
 const corvan::bridge::factoryPrograms* programsOf(componentWrapper& wrapper) {
-  componentImpl* component = implOf(wrapper);
+  corvan::bridge::componentImpl* component = implOf(wrapper);
   return component != nullptr ? component->controller().programs() : nullptr;
 }
+
 }  // namespace
 
-vst3::tresult BridgeEditControllerSetComponentState(ComponentID id, vst3::IBStream*) noexcept {
-  return dispatchResult("BridgeEditControllerSetComponentState", id, notYetBuilt);
+vst3::tresult BridgeEditControllerSetComponentState(ComponentID id,
+                                                    vst3::IBStream* stream) noexcept {
+  if (auto wrapper = corvan::bridge::getComponent(id)) {
+    implOf(*wrapper)->traceHostCall("IEditController.setComponentState");
+  }
+  return BridgeComponentSetState(id, stream);
 }
 
-vst3::tresult BridgeEditControllerSetState(ComponentID id, vst3::IBStream*) noexcept {
-  return dispatchResult("BridgeEditControllerSetState", id, notYetBuilt);
+vst3::tresult BridgeEditControllerSetState(ComponentID id, vst3::IBStream* stream) noexcept {
+  auto* provider = editorStateProvider(id, "IEditController.setState");
+  if (provider == nullptr) return BridgeComponentSetState(id, stream);
+  return dispatchResult("BridgeEditControllerSetState", id, [&](componentWrapper&) {
+    if (stream == nullptr) return vst3::kResultFalse;
+    auto [bytes, err] = vst3::StreamWrapper(stream).ReadAll();
+    if (err) return vst3::kResultFalse;
+    corvan::BufferReader reader(bytes);
+    return resultOf(provider->LoadEditorState(reader));
+  });
 }
 
-vst3::tresult BridgeEditControllerGetState(ComponentID id, vst3::IBStream*) noexcept {
-  return dispatchResult("BridgeEditControllerGetState", id, notYetBuilt);
+vst3::tresult BridgeEditControllerGetState(ComponentID id, vst3::IBStream* stream) noexcept {
+  auto* provider = editorStateProvider(id, "IEditController.getState");
+  if (provider == nullptr) return BridgeComponentGetState(id, stream);
+  return dispatchResult("BridgeEditControllerGetState", id, [&](componentWrapper&) {
+    corvan::BufferWriter buffer;
+    if (provider->SaveEditorState(buffer)) return vst3::kResultFalse;
+    if (stream == nullptr) return vst3::kResultFalse;
+    return writeAll(stream, buffer.Bytes());
+  });
 }
 
 int32_t BridgeEditControllerGetParameterCount(ComponentID id) noexcept {
-  return dispatchValue<int32_t>("BridgeEditControllerGetParameterCount", id, 0, 0,
-                                [](componentWrapper& wrapper) -> int32_t {
-                                  componentImpl* component = implOf(wrapper);
-                                  if (component == nullptr) return 0;
-                                  return component->controller().GetParameterCount();
-                                });
+  return dispatchValue<int32_t>(
+      "BridgeEditControllerGetParameterCount", id, 0, 0,
+      [](componentWrapper& wrapper) { return wrapper.component->GetParameterCount(); });
 }
 
 vst3::tresult BridgeEditControllerGetParameterInfo(ComponentID id, int32_t index,
                                                    vst3::ParameterInfo* info) noexcept {
   return dispatchResult("BridgeEditControllerGetParameterInfo", id, [&](componentWrapper& wrapper) {
-    componentImpl* component = implOf(wrapper);
-    if (component == nullptr) return vst3::kResultFalse;
-    auto [found, err] = component->controller().GetParameterInfo(index);
+    auto [parameter, err] = wrapper.component->GetParameterInfo(index);
     if (err) return vst3::kResultFalse;
-    if (info == nullptr) failNullArgument("info");
-    info->id = found.ID;
-    copyStringToTChar(info->title, found.Title);
-    copyStringToTChar(info->shortTitle, found.ShortTitle);
-    copyStringToTChar(info->units, found.Units);
-    info->stepCount = found.StepCount;
-    info->defaultNormalizedValue = found.DefaultValue;
-    info->unitId = found.UnitID;
-    info->flags = found.Flags;
+    if (info == nullptr) corvan::bridge::failNullArgument("info");
+    info->id = parameter.ID;
+    putUTF16(info->title, 128, parameter.Title);
+    putUTF16(info->shortTitle, 128, parameter.ShortTitle);
+    putUTF16(info->units, 128, parameter.Units);
+    info->stepCount = parameter.StepCount;
+    info->defaultNormalizedValue = parameter.DefaultValue;
+    info->unitId = parameter.UnitID;
+    info->flags = parameter.Flags;
     return vst3::kResultOk;
   });
 }
@@ -82,11 +106,9 @@ vst3::tresult BridgeEditControllerGetParamStringByValue(ComponentID id, uint32_t
                                                         double value, vst3::TChar* text) noexcept {
   return dispatchResult(
       "BridgeEditControllerGetParamStringByValue", id, [&](componentWrapper& wrapper) {
-        componentImpl* component = implOf(wrapper);
-        if (component == nullptr) return vst3::kResultFalse;
-        auto [formatted, err] = component->controller().GetParamStringByValue(parameterID, value);
+        auto [shown, err] = wrapper.component->GetParamStringByValue(parameterID, value);
         if (err) return vst3::kResultFalse;
-        copyStringToTChar(text, formatted);  // a null buffer takes nothing
+        if (text != nullptr) putUTF16(text, 128, shown);
         return vst3::kResultOk;
       });
 }
@@ -96,12 +118,10 @@ vst3::tresult BridgeEditControllerGetParamValueByString(ComponentID id, uint32_t
                                                         double* value) noexcept {
   return dispatchResult(
       "BridgeEditControllerGetParamValueByString", id, [&](componentWrapper& wrapper) {
-        componentImpl* component = implOf(wrapper);
-        if (component == nullptr) return vst3::kResultFalse;
-        if (value == nullptr) failNullArgument("valueNormalized");
-        auto [parsed, err] =
-            component->controller().GetParamValueByString(parameterID, stringFromTChar(text));
+        std::string typed = text ? takeUTF16(text, 128) : std::string();
+        auto [parsed, err] = wrapper.component->GetParamValueByString(parameterID, typed);
         if (err) return vst3::kResultFalse;
+        if (value == nullptr) corvan::bridge::failNullArgument("value");
         *value = parsed;
         return vst3::kResultOk;
       });
@@ -111,9 +131,7 @@ double BridgeEditControllerNormalizedParamToPlain(ComponentID id, uint32_t param
                                                   double value) noexcept {
   return dispatchValue<double>(
       "BridgeEditControllerNormalizedParamToPlain", id, value, 0.0, [&](componentWrapper& wrapper) {
-        componentImpl* component = implOf(wrapper);
-        if (component == nullptr) return value;
-        return component->controller().NormalizedParamToPlain(parameterID, value);
+        return wrapper.component->NormalizedParamToPlain(parameterID, value);
       });
 }
 
@@ -121,18 +139,14 @@ double BridgeEditControllerPlainParamToNormalized(ComponentID id, uint32_t param
                                                   double value) noexcept {
   return dispatchValue<double>(
       "BridgeEditControllerPlainParamToNormalized", id, value, 0.0, [&](componentWrapper& wrapper) {
-        componentImpl* component = implOf(wrapper);
-        if (component == nullptr) return value;
-        return component->controller().PlainParamToNormalized(parameterID, value);
+        return wrapper.component->PlainParamToNormalized(parameterID, value);
       });
 }
 
 double BridgeEditControllerGetParamNormalized(ComponentID id, uint32_t parameterID) noexcept {
   return dispatchValue<double>("BridgeEditControllerGetParamNormalized", id, 0.0, 0.0,
                                [&](componentWrapper& wrapper) {
-                                 componentImpl* component = implOf(wrapper);
-                                 if (component == nullptr) return 0.0;
-                                 return component->controller().GetParamNormalized(parameterID);
+                                 return wrapper.component->GetParamNormalized(parameterID);
                                });
 }
 
@@ -140,22 +154,18 @@ vst3::tresult BridgeEditControllerSetParamNormalized(ComponentID id, uint32_t pa
                                                      double value) noexcept {
   return dispatchResult(
       "BridgeEditControllerSetParamNormalized", id, [&](componentWrapper& wrapper) {
-        componentImpl* component = implOf(wrapper);
-        if (component == nullptr) return vst3::kResultFalse;
-        return resultOf(component->controller().SetParamNormalized(parameterID, value));
+        return resultOf(wrapper.component->SetParamNormalized(parameterID, value));
       });
 }
 
 vst3::tresult BridgeEditControllerSetComponentHandler(ComponentID id, void* handler) noexcept {
-  return dispatchResult(
-      "BridgeEditControllerSetComponentHandler", id, [&](componentWrapper& wrapper) {
-        if (componentImpl* component = implOf(wrapper)) {
-          component->traceHostCall("IEditController.setComponentHandler",
-                                   corvan::bridge::hostFlag(handler != nullptr));
-        }
-        setComponentHandler(wrapper, handler);  // a null handler clears the stored one
-        return vst3::kResultOk;
-      });
+  return dispatchResult("BridgeEditControllerSetComponentHandler", id,
+                        [&](componentWrapper& wrapper) {
+                          implOf(wrapper)->traceHostCall("IEditController.setComponentHandler",
+                                                         handler != nullptr ? 1 : 0);
+                          wrapper.setComponentHandler(handler);
+                          return vst3::kResultOk;
+                        });
 }
 
 HandleID BridgeEditControllerCreateView(ComponentID id, void*, uint8_t*) noexcept {
@@ -186,7 +196,7 @@ vst3::tresult BridgeFactoryProgramListInfo(ComponentID id, vst3::ProgramListInfo
     const corvan::plugin::FactoryProgramList& list = programs->list();
     *info = vst3::ProgramListInfo{};
     info->id = list.ID;
-    copyStringToTChar(info->name, list.Name);
+    putUTF16(info->name, 128, list.Name);
     info->programCount = static_cast<int32_t>(list.Names.size());  // bounded at creation
     return vst3::kResultOk;
   });
@@ -201,7 +211,7 @@ vst3::tresult BridgeFactoryProgramName(ComponentID id, int32_t listID, int32_t p
     if (listID != list.ID || program < 0 || static_cast<size_t>(program) >= list.Names.size()) {
       return vst3::kResultFalse;
     }
-    copyStringToTChar(name, list.Names[static_cast<size_t>(program)]);
+    putUTF16(name, 128, list.Names[static_cast<size_t>(program)]);
     return vst3::kResultOk;
   });
 }

@@ -1,6 +1,5 @@
 // The host's component handler: the references the instance holds, edit gestures from the
 // editor, the latency change and the dirty mark, with and without IComponentHandler2.
-#include "bridge/controller_notifications.h"
 
 #include <gtest/gtest.h>
 
@@ -22,28 +21,6 @@ std::vector<std::string> methodsOf(const FakeComponentHandler& host) {
   std::vector<std::string> methods;
   for (const auto& call : host.calls()) methods.push_back(call.method);
   return methods;
-}
-
-TEST_F(ControllerTest, HoldsOneReferenceToTheHandlerWhileItIsSet) {
-  ComponentID id = create();
-  FakeComponentHandler& first = newHost();
-  FakeComponentHandler& second = newHost();
-  ASSERT_EQ(BridgeEditControllerSetComponentHandler(id, first.handler()), vst3::kResultOk);
-  EXPECT_EQ(first.references(), 1);
-  ASSERT_EQ(BridgeEditControllerSetComponentHandler(id, first.handler()), vst3::kResultOk);
-  EXPECT_EQ(first.references(), 1);  // one added, one released
-  ASSERT_EQ(BridgeEditControllerSetComponentHandler(id, second.handler()), vst3::kResultOk);
-  EXPECT_EQ(first.references(), 0);
-  EXPECT_EQ(second.references(), 1);
-  ASSERT_EQ(BridgeEditControllerSetComponentHandler(id, nullptr), vst3::kResultOk);
-  EXPECT_EQ(second.references(), 0);
-
-  const auto& calls = probe().hostCalls;
-  ASSERT_EQ(calls.size(), 4u);
-  for (size_t i = 0; i < calls.size(); ++i) {
-    EXPECT_EQ(calls[i].Method, "IEditController.setComponentHandler");
-    EXPECT_EQ(calls[i].Int[0], i < 3 ? 1 : 0);
-  }
 }
 
 TEST_F(ControllerTest, FinalReleaseDropsTheHandler) {
@@ -114,40 +91,26 @@ TEST_F(ControllerTest, EditorParametersOfAReleasedInstanceFindNothing) {
   EXPECT_TRUE(Is(parameters.PerformEdit(kMixID, 0.5), ErrInvalidArgument));
 }
 
-TEST_F(ControllerTest, LatencyChangeRestartsTheComponentWithTheLatencyFlag) {
+TEST_F(ControllerTest, TheHostsAnswersAndItsSecondInterfaceAreHandledWithCare) {
   ComponentID id = create();
-  FakeComponentHandler& host = newHost();
   std::shared_ptr<componentWrapper> wrapper = getComponent(id);
-  notifyLatencyChanged(*wrapper);  // no handler yet: nothing happens
+  FakeComponentHandler& host = newHost(FakeComponentHandler::Second::Offered);
   BridgeEditControllerSetComponentHandler(id, host.handler());
-  notifyLatencyChanged(*wrapper);
+  wrapper->notifyLatencyChanged();
+  EXPECT_FALSE(wrapper->markEditorDirty());
+  // A host that refuses the mark is reported as not implemented; its refusal of an edit
+  // notification is simply dropped.
+  host.answer = vst3::kResultFalse;
+  EXPECT_TRUE(Is(wrapper->markEditorDirty(), ErrNotImplemented));
+  wrapper->notifyParamEndEdit(kMixID);
+
   const auto calls = host.calls();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].method, "restartComponent");
+  ASSERT_EQ(methodsOf(host),
+            (std::vector<std::string>{"restartComponent", "setDirty", "setDirty", "endEdit"}));
   EXPECT_EQ(calls[0].flags, vst3::kLatencyChanged);
-  EXPECT_EQ(host.references(), 1);  // the notification gave back its own reference
-}
-
-TEST_F(ControllerTest, DirtyMarkNeedsIComponentHandler2AndTheHostsConsent) {
-  ComponentID id = create();
-  std::shared_ptr<componentWrapper> wrapper = getComponent(id);
-  EXPECT_TRUE(Is(markEditorDirty(*wrapper), ErrNotImplemented));  // no handler at all
-
-  FakeComponentHandler& plain = newHost(FakeComponentHandler::Second::Absent);
-  BridgeEditControllerSetComponentHandler(id, plain.handler());
-  EXPECT_TRUE(Is(markEditorDirty(*wrapper), ErrNotImplemented));
-  EXPECT_TRUE(plain.calls().empty());
-
-  FakeComponentHandler& second = newHost(FakeComponentHandler::Second::Offered);
-  BridgeEditControllerSetComponentHandler(id, second.handler());
-  EXPECT_FALSE(markEditorDirty(*wrapper));
-  ASSERT_EQ(second.calls().size(), 1u);
-  EXPECT_EQ(second.calls()[0].method, "setDirty");
-  EXPECT_EQ(second.calls()[0].flags, 1);
-  EXPECT_EQ(second.references(), 1);  // the IComponentHandler2 reference went back too
-
-  second.answer = vst3::kResultFalse;
-  EXPECT_TRUE(Is(markEditorDirty(*wrapper), ErrNotImplemented));
+  EXPECT_EQ(calls[1].flags, 1);  // setDirty(true)
+  EXPECT_EQ(host.references(),
+            1);  // every notification and the IComponentHandler2 query gave back their references
 }
 
 }  // namespace

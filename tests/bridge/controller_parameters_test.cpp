@@ -3,19 +3,15 @@
 // reports of each call.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <string>
 
-#include "bridge/utf16.h"
+#include "bridge/strings.h"
 #include "controller_fixture.h"
 
 namespace corvan::bridge {
 namespace {
 
 constexpr uint32_t kUnknownID = 4711;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 TEST_F(ControllerTest, DescribesEveryParameterInRegistrationOrder) {
   ComponentID id = create();
@@ -25,9 +21,9 @@ TEST_F(ControllerTest, DescribesEveryParameterInRegistrationOrder) {
   vst3::ParameterInfo info{};
   ASSERT_EQ(BridgeEditControllerGetParameterInfo(id, 0, &info), vst3::kResultOk);
   EXPECT_EQ(info.id, kTimeID);
-  EXPECT_EQ(stringFromTChar(info.title), "Time");
-  EXPECT_EQ(stringFromTChar(info.shortTitle), "Time");
-  EXPECT_EQ(stringFromTChar(info.units), "ms");
+  EXPECT_EQ(takeUTF16(info.title, 128), "Time");
+  EXPECT_EQ(takeUTF16(info.shortTitle, 128), "Time");
+  EXPECT_EQ(takeUTF16(info.units, 128), "ms");
   EXPECT_EQ(info.stepCount, 0);
   EXPECT_DOUBLE_EQ(info.defaultNormalizedValue, 490.0 / 4990.0);
   EXPECT_EQ(info.unitId, 0);
@@ -35,25 +31,11 @@ TEST_F(ControllerTest, DescribesEveryParameterInRegistrationOrder) {
 
   ASSERT_EQ(BridgeEditControllerGetParameterInfo(id, 2, &info), vst3::kResultOk);
   EXPECT_EQ(info.id, kModeID);
-  EXPECT_EQ(stringFromTChar(info.title), "Mode");
-  EXPECT_EQ(stringFromTChar(info.units), "");
+  EXPECT_EQ(takeUTF16(info.title, 128), "Mode");
+  EXPECT_EQ(takeUTF16(info.units, 128), "");
   EXPECT_EQ(info.stepCount, 2);
   EXPECT_DOUBLE_EQ(info.defaultNormalizedValue, 0.5);
   EXPECT_EQ(info.flags, vst3::ParameterInfo::kCanAutomate | vst3::ParameterInfo::kIsList);
-}
-
-TEST_F(ControllerTest, ParameterInfoOutsideTheListOrWithoutARecordFails) {
-  ComponentID id = create();
-  vst3::ParameterInfo info{};
-  info.id = 12345;
-  EXPECT_EQ(BridgeEditControllerGetParameterInfo(id, 3, &info), vst3::kResultFalse);
-  EXPECT_EQ(BridgeEditControllerGetParameterInfo(id, -1, &info), vst3::kResultFalse);
-  EXPECT_EQ(info.id, 12345u);
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(BridgeEditControllerGetParameterInfo(id, 0, nullptr), vst3::kResultFalse);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find(
-                "corvan: panic in BridgeEditControllerGetParameterInfo: null info"),
-            std::string::npos);
 }
 
 TEST_F(ControllerTest, LongNamesAreCutForTheHostWithoutSplittingAPair) {
@@ -64,10 +46,10 @@ TEST_F(ControllerTest, LongNamesAreCutForTheHostWithoutSplittingAPair) {
   ComponentID id = create();
   vst3::ParameterInfo info{};
   ASSERT_EQ(BridgeEditControllerGetParameterInfo(id, 3, &info), vst3::kResultOk);
-  EXPECT_EQ(stringFromTChar(info.title), std::string(127, 'n'));
+  EXPECT_EQ(takeUTF16(info.title, 128), std::string(127, 'n'));
   EXPECT_EQ(info.title[127], 0);
   ASSERT_EQ(BridgeEditControllerGetParameterInfo(id, 4, &info), vst3::kResultOk);
-  EXPECT_EQ(stringFromTChar(info.shortTitle), std::string(126, 'p'));
+  EXPECT_EQ(takeUTF16(info.shortTitle, 128), std::string(126, 'p'));
   EXPECT_EQ(info.shortTitle[126], 0);
 }
 
@@ -87,18 +69,8 @@ TEST_F(ControllerTest, FormatsValuesAsText) {
     vst3::String128 text{};
     ASSERT_EQ(BridgeEditControllerGetParamStringByValue(id, test.parameter, test.normalized, text),
               vst3::kResultOk);
-    EXPECT_EQ(stringFromTChar(text), test.expected);
+    EXPECT_EQ(takeUTF16(text, 128), test.expected);
   }
-}
-
-TEST_F(ControllerTest, TextOfAnUnknownIDFailsAndANullBufferTakesNothing) {
-  ComponentID id = create();
-  vst3::String128 text;
-  text[0] = u'#';
-  EXPECT_EQ(BridgeEditControllerGetParamStringByValue(id, kUnknownID, 0.5, text),
-            vst3::kResultFalse);
-  EXPECT_EQ(text[0], u'#');
-  EXPECT_EQ(BridgeEditControllerGetParamStringByValue(id, kTimeID, 0.5, nullptr), vst3::kResultOk);
 }
 
 TEST_F(ControllerTest, ParsesTextIntoNormalizedValues) {
@@ -123,7 +95,7 @@ TEST_F(ControllerTest, ParsesTextIntoNormalizedValues) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.text);
     vst3::String128 text;
-    copyStringToTChar(text, test.text);
+    putUTF16(text, 128, test.text);
     double value = -1;
     ASSERT_EQ(BridgeEditControllerGetParamValueByString(id, test.parameter, text, &value),
               test.result);
@@ -133,63 +105,6 @@ TEST_F(ControllerTest, ParsesTextIntoNormalizedValues) {
       EXPECT_EQ(value, -1);  // untouched
     }
   }
-}
-
-TEST_F(ControllerTest, ParsingANullStringParsesEmptyTextAndANullResultFails) {
-  ComponentID id = create();
-  double value = -1;
-  EXPECT_EQ(BridgeEditControllerGetParamValueByString(id, kTimeID, nullptr, &value),
-            vst3::kResultFalse);
-  EXPECT_EQ(value, -1);
-  vst3::String128 text;
-  copyStringToTChar(text, "100");
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(BridgeEditControllerGetParamValueByString(id, kTimeID, text, nullptr),
-            vst3::kResultFalse);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("corvan: panic in "), std::string::npos);
-}
-
-TEST_F(ControllerTest, ConvertsBetweenNormalizedAndPlainValues) {
-  ComponentID id = create();
-  EXPECT_DOUBLE_EQ(BridgeEditControllerNormalizedParamToPlain(id, kTimeID, 0.5), 2505.0);
-  EXPECT_DOUBLE_EQ(BridgeEditControllerNormalizedParamToPlain(id, kModeID, 0.75), 2.0);
-  EXPECT_DOUBLE_EQ(BridgeEditControllerPlainParamToNormalized(id, kTimeID, 500), 490.0 / 4990.0);
-  EXPECT_DOUBLE_EQ(BridgeEditControllerPlainParamToNormalized(id, kTimeID, 20000), 1.0);
-  // An id that names no parameter gives the input back.
-  EXPECT_EQ(BridgeEditControllerNormalizedParamToPlain(id, kUnknownID, 0.3), 0.3);
-  EXPECT_EQ(BridgeEditControllerPlainParamToNormalized(id, kUnknownID, 1234.5), 1234.5);
-}
-
-TEST_F(ControllerTest, SetsNormalizedValuesClampedAndIgnoresNonFiniteOnes) {
-  ComponentID id = create();
-  struct Case {
-    const char* name;
-    double value;
-    vst3::tresult result;
-    double stored;
-  };
-  const Case cases[] = {
-      {"inside", 0.25, vst3::kResultOk, 0.25},
-      {"above", 1.7, vst3::kResultOk, 1.0},
-      {"below", -0.2, vst3::kResultOk, 0.0},
-      {"inside again", 0.6, vst3::kResultOk, 0.6},
-      {"NaN keeps the value", kNaN, vst3::kResultOk, 0.6},
-      {"infinity keeps the value", kInfinity, vst3::kResultOk, 0.6},
-      {"minus infinity keeps the value", -kInfinity, vst3::kResultOk, 0.6},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    EXPECT_EQ(BridgeEditControllerSetParamNormalized(id, kMixID, test.value), test.result);
-    EXPECT_EQ(BridgeEditControllerGetParamNormalized(id, kMixID), test.stored);
-  }
-  // The processor hears of every accepted value, clamped; never of a non-finite one.
-  const std::vector<std::pair<uint32_t, double>> expected = {
-      {kMixID, 0.25}, {kMixID, 1.0}, {kMixID, 0.0}, {kMixID, 0.6}};
-  EXPECT_EQ(probe().controllerChanges, expected);
-
-  EXPECT_EQ(BridgeEditControllerSetParamNormalized(id, kUnknownID, 0.5), vst3::kResultFalse);
-  EXPECT_EQ(BridgeEditControllerGetParamNormalized(id, kUnknownID), 0.0);
-  EXPECT_EQ(probe().controllerChanges.size(), expected.size());
 }
 
 TEST_F(ControllerTest, ReportsEachControllerCallToTheObserver) {

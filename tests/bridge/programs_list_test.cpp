@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "bridge/utf16.h"
+#include "bridge/strings.h"
 #include "controller_fixture.h"
 
 namespace corvan::bridge {
@@ -28,7 +28,7 @@ TEST_F(ProgramListTest, ReportsOneListWithItsNames) {
   std::memset(&list, 0xAB, sizeof(list));
   ASSERT_EQ(BridgeFactoryProgramListInfo(id, &list), vst3::kResultOk);
   EXPECT_EQ(list.id, 0);
-  EXPECT_EQ(stringFromTChar(list.name), "Factory");
+  EXPECT_EQ(takeUTF16(list.name, 128), "Factory");
   EXPECT_EQ(list.name[8], 0);  // the record was zeroed before it was filled
   EXPECT_EQ(list.programCount, 5);
 
@@ -36,7 +36,7 @@ TEST_F(ProgramListTest, ReportsOneListWithItsNames) {
   for (int32_t program = 0; program < 5; ++program) {
     vst3::String128 name{};
     ASSERT_EQ(BridgeFactoryProgramName(id, 0, program, name), vst3::kResultOk);
-    EXPECT_EQ(stringFromTChar(name), names[program]);
+    EXPECT_EQ(takeUTF16(name, 128), names[program]);
   }
 }
 
@@ -59,7 +59,7 @@ TEST_F(ProgramListTest, UnitInfoShowsTheRootUnitWithTheList) {
   ASSERT_EQ(BridgeUnitInfoGetUnitInfo(id, 0, &unit), vst3::kResultOk);
   EXPECT_EQ(unit.id, 0);
   EXPECT_EQ(unit.parentUnitId, -1);
-  EXPECT_EQ(stringFromTChar(unit.name), "Factory");
+  EXPECT_EQ(takeUTF16(unit.name, 128), "Factory");
   EXPECT_EQ(unit.name[100], 0);
   EXPECT_EQ(unit.programListId, 0);
 
@@ -86,7 +86,7 @@ TEST_F(ProgramListTest, UnitInfoShowsTheRootUnitWithTheList) {
     EXPECT_EQ(test.result, test.expected);
   }
   EXPECT_EQ(list.programCount, 5);
-  EXPECT_EQ(stringFromTChar(name), "Long");
+  EXPECT_EQ(takeUTF16(name, 128), "Long");
 }
 
 TEST_F(ProgramListTest, TheComponentObjectAnswersIUnitInfoOnlyWithPrograms) {
@@ -136,7 +136,7 @@ TEST_F(ProgramListTest, TheSelectionParameterJoinsTheControllerParameters) {
   vst3::ParameterInfo info{};
   ASSERT_EQ(BridgeEditControllerGetParameterInfo(id, 3, &info), vst3::kResultOk);
   EXPECT_EQ(info.id, kProgramID);
-  EXPECT_EQ(stringFromTChar(info.title), "Program");
+  EXPECT_EQ(takeUTF16(info.title, 128), "Program");
   EXPECT_EQ(info.stepCount, 4);
   EXPECT_DOUBLE_EQ(info.defaultNormalizedValue, 0.5);
   EXPECT_EQ(info.flags, vst3::ParameterInfo::kCanAutomate | vst3::ParameterInfo::kIsList |
@@ -144,7 +144,7 @@ TEST_F(ProgramListTest, TheSelectionParameterJoinsTheControllerParameters) {
   EXPECT_EQ(BridgeEditControllerGetParamNormalized(id, kProgramID), 0.5);
   vst3::String128 text{};
   ASSERT_EQ(BridgeEditControllerGetParamStringByValue(id, kProgramID, 0.75, text), vst3::kResultOk);
-  EXPECT_EQ(stringFromTChar(text), "Plate");
+  EXPECT_EQ(takeUTF16(text, 128), "Plate");
   // Creation shows the default program without loading it.
   EXPECT_TRUE(probe().appliedPrograms.empty());
 }

@@ -196,6 +196,19 @@ TEST_F(NativeWindow, ExposureResendsTheKeptFrameThenAsksForARepaint) {
   EXPECT_EQ(log.of(EventExpose).size(), 2u);
   settle(*window);
   EXPECT_EQ(pixelAt(child, 40, 30), expected(40, 30, 0));
+
+  // A resize to the same size keeps the frame; another size drops it until the next present.
+  auto exposeAndRead = [&] {
+    xcb_clear_area(conn, 1, child, 0, 0, 0, 0);
+    sync();
+    window->Pump(256);
+    settle(*window);
+    return pixelAt(child, 40, 30);
+  };
+  ASSERT_FALSE(window->Resize({100, 80}));
+  EXPECT_EQ(exposeAndRead(), expected(40, 30, 0));
+  ASSERT_FALSE(window->Resize({90, 70}));
+  EXPECT_EQ(exposeAndRead(), (std::vector<uint8_t>{0, 0, 0, 0}));
 }
 
 TEST_F(NativeWindow, ResizeChangesTheWindowAndTheNextFrame) {
@@ -290,6 +303,17 @@ TEST_F(NativeWindow, ClosedWindowRefusesEverything) {
   window->RequestClipboardText();
 }
 
+TEST_F(NativeWindow, PassiveRowWiderThanARequestIsRefused) {
+  // 65535 pixels of 4 bytes exceed the 65535 four-byte units of a request, less its header.
+  Options o = options(65535, 1);
+  o.X11Passive = true;
+  auto window = open(o);
+  ASSERT_NE(window, nullptr);
+  const std::vector<uint8_t> pixels(4);
+  const RGBA tiny{pixels, 4, Rectangle{{0, 0}, {1, 1}}};
+  EXPECT_EQ(window->Present(tiny).Text(), "native: X11 frame row exceeds request size");
+}
+
 TEST_F(NativeWindow, WindowDestroyedWithoutCloseLeavesNothingBehind) {
   { auto window = open(options(50, 50)); }
   sync();
@@ -318,6 +342,10 @@ TEST_F(NativeWindow, PassiveWindowShowsFramesThroughItsBackground) {
   EXPECT_TRUE(Is(window->OpenPopup(PopupOptions{{0, 0}, false, {10, 10}, "", nullptr}).err,
                  ErrUnsupported));
   EXPECT_FALSE(window->Capture());
+  ASSERT_FALSE(window->Resize({120, 90}));
+  Frame resized(120, 90);
+  ASSERT_FALSE(window->Present(resized.image));
+  EXPECT_EQ(pixelAt(child, 119, 89), expected(119, 89, 0));
   // Passive windows find a vanished parent on their next checked request.
   xcb_destroy_window(conn, parent);
   parent = 0;

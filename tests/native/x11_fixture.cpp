@@ -67,10 +67,13 @@ void X11Test::TearDown() {
   xcb_ungrab_pointer(conn, XCB_CURRENT_TIME);
   xcb_ungrab_keyboard(conn, XCB_CURRENT_TIME);
   sync();
-  // The server notices a closed connection on its own schedule, so wait for it.
-  EXPECT_TRUE(waitUntil([&] { return clientCount() == clientsBefore; }))
+  // The server notices a closed connection (and destroys its windows) on its own schedule,
+  // so wait for it. At most as many as before: a peer of an earlier test may still have been
+  // on its way out when we counted.
+  EXPECT_TRUE(waitUntil([&] { return clientCount() <= clientsBefore; }))
       << clientCount() << " clients, " << clientsBefore << " before";
-  EXPECT_EQ(children(screen->root).size(), rootChildrenBefore);
+  EXPECT_TRUE(waitUntil([&] { return children(screen->root).size() <= rootChildrenBefore; }))
+      << children(screen->root).size() << " top-level windows, " << rootChildrenBefore << " before";
   xcb_disconnect(conn);
   conn = nullptr;
 }

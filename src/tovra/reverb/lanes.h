@@ -5,11 +5,16 @@
 // 256-bit AVX operations in a function compiled for AVX2 (see reverb_dsp.cpp).
 #pragma once
 
+#include <immintrin.h>
+
+#include <type_traits>
+
 #include "tovra/reverb/rounding.h"
 
-// Functions here pass and return four-double vectors by value. They are inline helpers of the
-// block routines, never part of an interface between separately compiled code, so the calling
-// convention GCC warns about (which differs with and without AVX) never matters.
+// Functions here pass and return four-double vectors by value. GCC warns that the calling
+// convention for them differs with and without AVX; that matters only for a call from portable
+// code into AVX2 code, and the one such call (widen<Avx2>) passes its vector through memory.
+// Every other call stays within portable code, or is inlined into the AVX2 entry point.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -37,12 +42,41 @@ inline Wide load<Wide>(const double* p) noexcept {
 inline void store(double* p, double v) noexcept { *p = v; }
 inline void store(double* p, const Wide& v) noexcept { __builtin_memcpy(p, &v, sizeof v); }
 
+// The two builds of the block routines, passed as a template argument so that each gets the
+// widening instruction that suits it: GCC splits the generic four-float-to-four-double
+// conversion into halves, which costs the AVX2 build more than every other step.
+struct Portable {};
+struct Avx2 {};
+
+// The result goes through memory, not a return value: a four-double vector is returned in a
+// different register under AVX2 than in portable code, and these calls cross that boundary
+// whenever the compiler does not inline them (as in an unoptimized build).
+template <class Unit>
+void widen(const WideFloat& four, Wide* out) noexcept;
+
+template <>
+inline void widen<Portable>(const WideFloat& four, Wide* out) noexcept {
+  *out = __builtin_convertvector(four, Wide);
+}
+
+template <>
+__attribute__((target("avx2"))) inline void widen<Avx2>(const WideFloat& four, Wide* out) noexcept {
+  _mm256_storeu_pd(reinterpret_cast<double*>(out), _mm256_cvtps_pd(four));
+}
+
 // Rounds each lane to the nearest 32-bit float and widens it back: a value stored as float,
 // kept in a 64-bit lane. For sums and products of two floats this gives exactly the 32-bit
 // operation's result (a 53-bit intermediate rounds without a double-rounding error).
-inline double roundToFloat(double x) noexcept { return f64(f32(x)); }
+template <class Unit>
+inline double roundToFloat(double x) noexcept {
+  return f64(f32(x));
+}
+
+template <class Unit>
 inline Wide roundToFloat(const Wide& x) noexcept {
-  return __builtin_convertvector(__builtin_convertvector(x, WideFloat), Wide);
+  Wide out;
+  widen<Unit>(__builtin_convertvector(x, WideFloat), &out);
+  return out;
 }
 
 // Runs body.operator()<V>(i) four lanes at a time from `begin` while four elements remain,
@@ -59,19 +93,17 @@ inline void forEachLane(int begin, int end, Body&& body) noexcept {
 }
 
 // 32-bit samples in and out: loaded widened to 64 bits, stored rounded to 32.
-template <class V>
-V loadFloat(const float* p) noexcept;
-
-template <>
-inline double loadFloat<double>(const float* p) noexcept {
-  return f64(*p);
-}
-
-template <>
-inline Wide loadFloat<Wide>(const float* p) noexcept {
-  WideFloat four;
-  __builtin_memcpy(&four, p, sizeof four);
-  return __builtin_convertvector(four, Wide);
+template <class Unit, class V>
+inline V loadFloat(const float* p) noexcept {
+  if constexpr (std::is_same_v<V, double>) {
+    return f64(*p);
+  } else {
+    WideFloat four;
+    __builtin_memcpy(&four, p, sizeof four);
+    Wide out;
+    widen<Unit>(four, &out);
+    return out;
+  }
 }
 
 inline void storeAsFloat(float* p, double v) noexcept { *p = f32(v); }

@@ -135,20 +135,19 @@ __attribute__((flatten)) void reverbDSP::processChunkPortable(int algorithm, con
                                                               const float* inR, float* outL,
                                                               float* outR, int n,
                                                               float mix) noexcept {
-  processChunk(algorithm, inL, inR, outL, outR, n, mix);
+  processChunk<lanes::Portable>(algorithm, inL, inR, outL, outR, n, mix);
 }
 
 __attribute__((flatten, target("avx2"))) void reverbDSP::processChunkAvx2(
     int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
     float mix) noexcept {
-  processChunk(algorithm, inL, inR, outL, outR, n, mix);
+  processChunk<lanes::Avx2>(algorithm, inL, inR, outL, outR, n, mix);
 }
 
+template <class Unit>
 inline void reverbDSP::processChunk(int algorithm, const float* inL, const float* inR, float* outL,
                                     float* outR, int n, float mix) noexcept {
   using lanes::load;
-  using lanes::loadFloat;
-  using lanes::roundToFloat;
   using lanes::store;
   double* wetLeft = work.wetLeft;
   double* wetRight = work.wetRight;
@@ -158,32 +157,33 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
     case 1:
     case 2:
       lanes::forEachLane(0, n, [&]<class V>(int i) {
-        store(first + i, roundToFloat(0.5 * (loadFloat<V>(inL + i) + loadFloat<V>(inR + i))));
+        store(first + i, lanes::roundToFloat<Unit>(0.5 * (lanes::loadFloat<Unit, V>(inL + i) +
+                                                          lanes::loadFloat<Unit, V>(inR + i))));
       });
       if (algorithm == 0) {
-        network.process(first, mix, wetLeft, wetRight, n);
+        network.template process<Unit>(first, mix, wetLeft, wetRight, n);
       } else if (algorithm == 1) {
-        jc.process(first, mix, wetLeft, wetRight, n);
+        jc.template process<Unit>(first, mix, wetLeft, wetRight, n);
       } else {
-        prc.process(first, mix, wetLeft, wetRight, n);
+        prc.template process<Unit>(first, mix, wetLeft, wetRight, n);
       }
       break;
     case 3:
     case 4: {
       double* second = work.second;
       lanes::forEachLane(0, n, [&]<class V>(int i) {
-        const V l = loadFloat<V>(inL + i);
-        const V r = loadFloat<V>(inR + i);
-        store(first + i, roundToFloat(l + r));
-        store(second + i, roundToFloat(l - r));
+        const V l = lanes::loadFloat<Unit, V>(inL + i);
+        const V r = lanes::loadFloat<Unit, V>(inR + i);
+        store(first + i, lanes::roundToFloat<Unit>(l + r));
+        store(second + i, lanes::roundToFloat<Unit>(l - r));
       });
-      jc.process(first, mix, wetLeft, wetRight, n);
+      jc.template process<Unit>(first, mix, wetLeft, wetRight, n);
       double* sl = work.secondLeft;
       double* sr = work.secondRight;
       if (algorithm == 3) {
-        network.process(second, mix, sl, sr, n);
+        network.template process<Unit>(second, mix, sl, sr, n);
       } else {
-        prc.process(second, mix, sl, sr, n);
+        prc.template process<Unit>(second, mix, sl, sr, n);
       }
       // JC's left with the second reverberator's right and the other way round, halved in 64
       // bits; the output step below rounds them.
@@ -203,8 +203,8 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
   const double wetGain = f64(kOutputWet);
   const double directGain = f64(kOutputDirect);
   lanes::forEachLane(0, n, [&]<class V>(int i) {
-    const V l = loadFloat<V>(inL + i);
-    const V r = loadFloat<V>(inR + i);
+    const V l = lanes::loadFloat<Unit, V>(inL + i);
+    const V r = lanes::loadFloat<Unit, V>(inR + i);
     lanes::storeAsFloat(outL + i, wetGain * load<V>(wetLeft + i) + directGain * l);
     lanes::storeAsFloat(outR + i, wetGain * load<V>(wetRight + i) + directGain * r);
   });

@@ -54,6 +54,7 @@ struct reverbDSP {
                     float* outR, int n, float mix) noexcept;
 
  private:
+  template <class Unit>
   void processChunk(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                     int n, float mix) noexcept;
   void processChunkPortable(int algorithm, const float* inL, const float* inR, float* outL,

@@ -31,6 +31,7 @@ enum class CombOutput {
 };
 
 // n ticks of `comb` fed with comb.input(x[i]); `target` receives what `use` says.
+template <class Unit>
 inline void combBlock(combTap& comb, const double* x, double* target, int n,
                       CombOutput use) noexcept;
 
@@ -38,10 +39,12 @@ inline void combBlock(combTap& comb, const double* x, double* target, int n,
 enum class AllpassOutput { full, roundedToFloat };
 
 // out[i] = allpass.diffuse(x[i]) for n samples (rounded per `use`); out may be x.
+template <class Unit>
 inline void allpassBlock(tap& allpass, const double* x, double* out, int n,
                          AllpassOutput use) noexcept;
 
 // out[i] = delay.tick(x[i]) for n samples; out must not overlap x.
+template <class Unit>
 inline void delayBlock(tap& delay, const double* x, double* out, int n) noexcept;
 
 // Definitions.
@@ -49,7 +52,6 @@ inline void delayBlock(tap& delay, const double* x, double* out, int n) noexcept
 namespace block_detail {
 
 using lanes::load;
-using lanes::roundToFloat;
 using lanes::store;
 
 // Splits n ticks of `t` into pieces and calls piece(read, write, offset, count) for each:
@@ -76,6 +78,7 @@ inline void forEachPiece(tap& t, int n, Piece&& piece) noexcept {
 
 }  // namespace block_detail
 
+template <class Unit>
 inline void combBlock(combTap& comb, const double* x, double* target, int n,
                       CombOutput use) noexcept {
   using namespace block_detail;
@@ -87,11 +90,12 @@ inline void combBlock(combTap& comb, const double* x, double* target, int n,
         // One tick: `previous` is the last output (the value read one tick earlier).
         auto body = [&]<class V>(int i, const V& previous) {
           const V output = load<V>(read + i);
-          const V loopInput = roundToFloat(feedback * previous + load<V>(in + i));  // input()
+          const V loopInput =
+              lanes::roundToFloat<Unit>(feedback * previous + load<V>(in + i));  // input()
           store(write + i, loopInput);
           switch (use) {
             case CombOutput::accumulateOutputAsFloat:
-              store(sum + i, roundToFloat(load<V>(sum + i) + output));
+              store(sum + i, lanes::roundToFloat<Unit>(load<V>(sum + i) + output));
               break;
             case CombOutput::accumulateInput:
               store(sum + i, load<V>(sum + i) + loopInput);
@@ -109,6 +113,7 @@ inline void combBlock(combTap& comb, const double* x, double* target, int n,
       });
 }
 
+template <class Unit>
 inline void allpassBlock(tap& allpass, const double* x, double* out, int n,
                          AllpassOutput use) noexcept {
   using namespace block_detail;
@@ -118,12 +123,13 @@ inline void allpassBlock(tap& allpass, const double* x, double* out, int n,
         const double* in = x + offset;
         double* result = out + offset;
         auto body = [&]<class V>(int i, const V& p) {
-          const V gp = roundToFloat(g * p);                // 32-bit product
-          const V v = roundToFloat(gp + load<V>(in + i));  // 32-bit sum
+          const V gp = lanes::roundToFloat<Unit>(g * p);                // 32-bit product
+          const V v = lanes::roundToFloat<Unit>(gp + load<V>(in + i));  // 32-bit sum
           store(write + i, v);
           const V diffused = p - g * v;  // 64-bit, as diffuse returns it
-          store(result + i,
-                use == AllpassOutput::roundedToFloat ? roundToFloat(diffused) : diffused);
+          store(result + i, use == AllpassOutput::roundedToFloat
+                                ? lanes::roundToFloat<Unit>(diffused)
+                                : diffused);
         };
         body(0, f64(allpass.last));
         lanes::forEachLane(1, count, [&]<class V>(int i) { body(i, load<V>(read + i - 1)); });
@@ -131,6 +137,7 @@ inline void allpassBlock(tap& allpass, const double* x, double* out, int n,
       });
 }
 
+template <class Unit>
 inline void delayBlock(tap& delay, const double* x, double* out, int n) noexcept {
   using namespace block_detail;
   block_detail::forEachPiece(delay, n,
