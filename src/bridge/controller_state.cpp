@@ -12,24 +12,12 @@ Error controllerState::attachFactoryPrograms() {
   auto [programs, err] = factoryPrograms::New(*provider, registry.get());
   if (err) return err;
   programs_ = std::move(programs);
+  owner_.audio().SetPrograms(programs_.get());
   return Error();
-}
-
-void controllerState::applyPendingProgram(
-    std::span<const process::ParameterChange> changes) noexcept {
-  if (programs_) programs_->applyPending(changes);
 }
 
 bool controllerState::isProgramParameter(uint32_t id) const noexcept {
   return programs_ && id == programs_->parameterID();
-}
-
-void controllerState::applyProgramChange(double normalized) noexcept {
-  if (programs_) programs_->applyChange(normalized);
-}
-
-void controllerState::setProgramsRunning(bool running) noexcept {
-  if (programs_) programs_->setRunning(running);
 }
 
 void controllerState::discardPendingProgram() noexcept {

@@ -10,6 +10,7 @@
 #include <span>
 #include <utility>
 
+#include "bridge/audio_path.h"
 #include "framework/errors/error.h"
 #include "framework/param/parameter.h"
 #include "framework/param/registry.h"
@@ -23,7 +24,8 @@ inline constexpr uint32_t programsRunning = 0x80000000u;
 // Bits 0-30: the pending program index + 1, or 0 when nothing is pending.
 inline constexpr uint32_t programsPendingMask = 0x7FFFFFFFu;
 
-class factoryPrograms {
+// The audio path reaches it through audioProgramSelection.
+class factoryPrograms final : public audioProgramSelection {
  public:
   using ApplyFunc = std::function<Error(int32_t index)>;
 
@@ -65,6 +67,14 @@ class factoryPrograms {
   void setRunning(bool running) noexcept;
   // A successful setState: the state brings the selection parameter's value itself.
   void discardPending() noexcept;
+
+  // audioProgramSelection, for the audio path.
+  uint32_t SelectionParameterID() const override { return parameterID(); }
+  void SetRunning(bool running) override { setRunning(running); }
+  void ApplyPending(std::span<const process::ParameterChange> changes) override {
+    applyPending(changes);
+  }
+  void SelectFromAutomation(double normalized) override { applyChange(normalized); }
 
   uint32_t selectionWord() const noexcept {
     return selection_.load(std::memory_order_acquire);  // pairs with the CAS releases

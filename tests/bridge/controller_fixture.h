@@ -36,7 +36,8 @@ struct ControllerProbe {
   std::vector<plugin::HostCall> hostCalls;
   std::vector<std::pair<uint32_t, double>> controllerChanges;
   std::vector<int32_t> appliedPrograms;
-  Error applyError;  // what ApplyFactoryProgram returns while set
+  std::vector<size_t> programsLoadedAtEachProcess;  // appliedPrograms.size() per ProcessAudio
+  Error applyError;                                 // what ApplyFactoryProgram returns while set
   bool throwInApply = false;
 };
 
@@ -67,7 +68,9 @@ class ControllerProcessor : public plugin::ControllerParameterProcessor,
   std::shared_ptr<param::Registry> GetParameters() override { return registry_; }
   int32_t GetTailSamples() override { return 0; }
   Error Initialize(double, int32_t) override { return Error(); }
-  void ProcessAudio(process::Context&) override {}
+  void ProcessAudio(process::Context&) override {
+    probe_->programsLoadedAtEachProcess.push_back(probe_->appliedPrograms.size());
+  }
   Error SetActive(bool) override { return Error(); }
   void ControllerParameterChanged(uint32_t id, double value) override {
     probe_->controllerChanges.emplace_back(id, value);

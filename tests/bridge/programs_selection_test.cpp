@@ -29,7 +29,8 @@ class ProgramSelectionTest : public ControllerTest {
     return BridgeEditControllerSetParamNormalized(id_, kProgramID, normalized);
   }
   controllerState& controller() { return controllerOf(id_); }
-  uint32_t word() { return controller().programs()->selectionWord(); }
+  factoryPrograms& programs() { return *controller().programs(); }
+  uint32_t word() { return programs().selectionWord(); }
   double shown() { return BridgeEditControllerGetParamNormalized(id_, kProgramID); }
   const std::vector<int32_t>& applied() { return probe().appliedPrograms; }
 
@@ -64,83 +65,83 @@ TEST_F(ProgramSelectionTest, SelectingTheShownProgramLoadsNothing) {
 TEST_F(ProgramSelectionTest, NonFiniteSelectionsFail) {
   EXPECT_EQ(select(std::numeric_limits<double>::quiet_NaN()), vst3::kResultFalse);
   EXPECT_EQ(select(std::numeric_limits<double>::infinity()), vst3::kResultFalse);
-  controller().setProgramsRunning(true);
+  programs().setRunning(true);
   EXPECT_EQ(select(std::numeric_limits<double>::quiet_NaN()), vst3::kResultFalse);
   EXPECT_EQ(word(), programsRunning);  // nothing parked
   EXPECT_TRUE(applied().empty());
 }
 
 TEST_F(ProgramSelectionTest, WhileProcessingTwoQuickSelectionsLoadOnlyTheSecond) {
-  controller().setProgramsRunning(true);
+  programs().setRunning(true);
   ASSERT_EQ(select(0.25), vst3::kResultOk);  // program 1
   ASSERT_EQ(select(1.0), vst3::kResultOk);   // program 4 replaces it
   EXPECT_TRUE(applied().empty());            // nothing loads on the controller's thread
   EXPECT_EQ(word(), programsRunning | 5u);
   EXPECT_EQ(shown(), 0.5);
 
-  controller().applyPendingProgram({});  // next block start
+  programs().applyPending({});  // next block start
   EXPECT_EQ(applied(), (std::vector<int32_t>{4}));
   EXPECT_EQ(shown(), 1.0);
   EXPECT_EQ(word(), programsRunning);
-  controller().applyPendingProgram({});
+  programs().applyPending({});
   EXPECT_EQ(applied().size(), 1u);
 }
 
 TEST_F(ProgramSelectionTest, TheHostsOwnChangeInTheBlockLoadsTheRequestedProgramOnce) {
-  controller().setProgramsRunning(true);
+  programs().setRunning(true);
   ASSERT_EQ(select(0.25), vst3::kResultOk);  // program 1
   const Changes block = {{kMixID, 0.3, 0}, {kProgramID, 0.25, 100}};
-  controller().applyPendingProgram(block);
+  programs().applyPending(block);
   EXPECT_TRUE(applied().empty());  // not at block start: at offset 100
   EXPECT_EQ(word(), programsRunning);
   // The audio path reaches offset 100 and applies the host's change there.
   ASSERT_TRUE(controller().isProgramParameter(kProgramID));
-  controller().applyProgramChange(0.25);
+  programs().applyChange(0.25);
   EXPECT_EQ(applied(), (std::vector<int32_t>{1}));
-  controller().applyPendingProgram({});  // the next block has nothing left to do
+  programs().applyPending({});  // the next block has nothing left to do
   EXPECT_EQ(applied(), (std::vector<int32_t>{1}));
 }
 
 TEST_F(ProgramSelectionTest, ARequestWaitsWhileTheHostSelectsAnotherProgram) {
-  controller().setProgramsRunning(true);
+  programs().setRunning(true);
   ASSERT_EQ(select(0.25), vst3::kResultOk);  // program 1
   // Invalid values of the selection parameter and other parameters do not count.
   const Changes block = {{kProgramID, std::numeric_limits<double>::quiet_NaN(), 0},
                          {kProgramID, 0.75, 64},
                          {kTimeID, 0.25, 0}};
-  controller().applyPendingProgram(block);
+  programs().applyPending(block);
   EXPECT_TRUE(applied().empty());
   EXPECT_EQ(word(), programsRunning | 2u);
-  controller().applyProgramChange(0.75);  // the host's program 3 at offset 64
-  controller().applyPendingProgram({});   // a later block without such a change
+  programs().applyChange(0.75);  // the host's program 3 at offset 64
+  programs().applyPending({});   // a later block without such a change
   EXPECT_EQ(applied(), (std::vector<int32_t>{3, 1}));
   EXPECT_EQ(shown(), 0.25);
 }
 
 TEST_F(ProgramSelectionTest, StoppingKeepsARequestAndStateLoadsDropIt) {
-  controller().setProgramsRunning(true);
+  programs().setRunning(true);
   ASSERT_EQ(select(1.0), vst3::kResultOk);
-  controller().setProgramsRunning(false);
+  programs().setRunning(false);
   EXPECT_EQ(word(), 5u);  // still pending, no longer running
-  controller().setProgramsRunning(true);
-  controller().applyPendingProgram({});
+  programs().setRunning(true);
+  programs().applyPending({});
   EXPECT_EQ(applied(), (std::vector<int32_t>{4}));
 
   ASSERT_EQ(select(0.0), vst3::kResultOk);
-  controller().discardPendingProgram();
+  programs().discardPending();
   EXPECT_EQ(word(), programsRunning);
-  controller().applyPendingProgram({});
+  programs().applyPending({});
   EXPECT_EQ(applied(), (std::vector<int32_t>{4}));
 }
 
 TEST_F(ProgramSelectionTest, ASelectionWhileStoppedDropsAStaleRequest) {
-  controller().setProgramsRunning(true);
+  programs().setRunning(true);
   ASSERT_EQ(select(0.0), vst3::kResultOk);  // parked: program 0
-  controller().setProgramsRunning(false);
+  programs().setRunning(false);
   ASSERT_EQ(select(0.75), vst3::kResultOk);  // loads program 3 now and drops program 0
   EXPECT_EQ(word(), 0u);
-  controller().setProgramsRunning(true);
-  controller().applyPendingProgram({});
+  programs().setRunning(true);
+  programs().applyPending({});
   EXPECT_EQ(applied(), (std::vector<int32_t>{3}));
 }
 
@@ -154,11 +155,11 @@ TEST_F(ProgramSelectionTest, AFailedLoadLeavesThePreviousProgramShown) {
 }
 
 TEST_F(ProgramSelectionTest, AFailureInTheHookOnTheAudioThreadIsContained) {
-  controller().setProgramsRunning(true);
+  programs().setRunning(true);
   ASSERT_EQ(select(1.0), vst3::kResultOk);
   probe().throwInApply = true;
   ::testing::internal::CaptureStderr();
-  controller().applyPendingProgram({});
+  programs().applyPending({});
   const std::string diagnostics = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(diagnostics.rfind("corvan: panic in applyFactoryProgram: program hook exploded\n", 0),
             0u);
@@ -169,11 +170,11 @@ TEST_F(ProgramSelectionTest, AFailureInTheHookOnTheAudioThreadIsContained) {
 // The controller selects while the audio thread takes requests up at every block start: the
 // last selection is the one that ends up loaded, and every load ran on the audio thread.
 TEST_F(ProgramSelectionTest, TheNewestSelectionWinsAgainstARunningAudioThread) {
-  controller().setProgramsRunning(true);
+  programs().setRunning(true);
   std::atomic<bool> selecting{true};
   std::thread audio([&] {
-    while (selecting.load()) controller().applyPendingProgram({});
-    controller().applyPendingProgram({});
+    while (selecting.load()) programs().applyPending({});
+    programs().applyPending({});
   });
   for (int round = 0; round < 20000; ++round) {
     ASSERT_EQ(select((round % 5) / 4.0), vst3::kResultOk);
@@ -187,14 +188,11 @@ TEST_F(ProgramSelectionTest, TheNewestSelectionWinsAgainstARunningAudioThread) {
   EXPECT_EQ(word(), programsRunning);
 }
 
-TEST_F(ControllerTest, WithoutProgramsTheAudioPathEntriesDoNothing) {
+TEST_F(ControllerTest, WithoutProgramsNothingIsAProgramParameter) {
   ComponentID id = create();
   controllerState& controller = controllerOf(id);
   EXPECT_EQ(controller.programs(), nullptr);
   EXPECT_FALSE(controller.isProgramParameter(kProgramID));
-  controller.setProgramsRunning(true);
-  controller.applyPendingProgram(Changes{{kMixID, 0.5, 0}});
-  controller.applyProgramChange(0.5);
   controller.discardPendingProgram();
   EXPECT_EQ(BridgeEditControllerSetParamNormalized(id, kProgramID, 0.5), vst3::kResultFalse);
 }
