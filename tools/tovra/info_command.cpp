@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tovra/bundle.h"
+#include "tovra/plugin_instance.h"
 
 namespace tovra::tool {
 namespace {
@@ -22,6 +23,67 @@ std::string hexID(const char* cid) {
     text += digits[value & 0x0F];
   }
   return text;
+}
+
+std::string flagNames(int32_t flags) {
+  static const struct {
+    int32_t bit;
+    const char* name;
+  } kNames[] = {
+      {vst3::ParameterInfo::kCanAutomate, "CanAutomate"},
+      {vst3::ParameterInfo::kIsReadOnly, "IsReadOnly"},
+      {vst3::ParameterInfo::kIsWrapAround, "IsWrapAround"},
+      {vst3::ParameterInfo::kIsList, "IsList"},
+      {vst3::ParameterInfo::kIsHidden, "IsHidden"},
+      {vst3::ParameterInfo::kIsProgramChange, "IsProgramChange"},
+      {vst3::ParameterInfo::kIsBypass, "IsBypass"},
+  };
+  std::string text;
+  int32_t rest = flags;
+  for (const auto& entry : kNames) {
+    if ((flags & entry.bit) == 0) continue;
+    text += (text.empty() ? "" : "|") + std::string(entry.name);
+    rest &= ~entry.bit;
+  }
+  if (rest != 0) text += (text.empty() ? "" : "|") + std::to_string(rest);
+  return text.empty() ? "none" : text;
+}
+
+// Parameters and programs as an instance of the class reports them.
+std::string printInstance(vst3::IPluginFactory* factory, int32_t index, std::FILE* out) {
+  PluginInstance instance;
+  if (std::string failure = instance.Create(factory, index); !failure.empty()) return failure;
+  std::vector<ParameterDescription> parameters;
+  if (std::string failure = instance.ReadParameters(&parameters); !failure.empty()) return failure;
+  std::vector<ProgramList> lists;
+  if (std::string failure = instance.ReadProgramLists(&lists); !failure.empty()) return failure;
+  std::fprintf(out, "      parameters:  %zu\n", parameters.size());
+  for (const ParameterDescription& parameter : parameters) {
+    std::fprintf(out, "        id %u \"%s\" (short \"%s\") units \"%s\"\n", parameter.id,
+                 parameter.title.c_str(), parameter.shortTitle.c_str(), parameter.units.c_str());
+    std::string steps =
+        parameter.stepCount == 0 ? "continuous" : std::to_string(parameter.stepCount) + " steps";
+    std::fprintf(out, "          range %g .. %g, default %g (%s), %s, flags %s\n",
+                 parameter.plainMinimum, parameter.plainMaximum, parameter.plainDefault,
+                 instance.ValueText(parameter.id, parameter.defaultNormalized).c_str(),
+                 steps.c_str(), flagNames(parameter.flags).c_str());
+    if ((parameter.flags & vst3::ParameterInfo::kIsList) != 0 && parameter.stepCount > 0) {
+      for (int32_t step = 0; step <= parameter.stepCount; ++step) {
+        double normalized = static_cast<double>(step) / parameter.stepCount;
+        std::fprintf(out, "            %d: %s\n", step,
+                     instance.ValueText(parameter.id, normalized).c_str());
+      }
+    }
+  }
+  std::fprintf(out, "      program lists: %zu\n", lists.size());
+  for (const ProgramList& list : lists) {
+    std::fprintf(out, "        list %d \"%s\", %zu programs\n", list.id, list.name.c_str(),
+                 list.programs.size());
+    for (size_t program = 0; program < list.programs.size(); ++program) {
+      std::fprintf(out, "            %zu: %s\n", program, list.programs[program].c_str());
+    }
+  }
+  return "";
 }
 
 }  // namespace
@@ -58,6 +120,11 @@ int RunInfo(const std::string& bundlePath, std::FILE* out, std::FILE* errors) {
                  bounded(info.category, sizeof(info.category)).c_str());
     std::fprintf(out, "      class id:    %s\n", hexID(info.cid).c_str());
     std::fprintf(out, "      cardinality: %d\n", info.cardinality);
+    if (std::string failure = printInstance(factory, index, out); !failure.empty()) {
+      std::fprintf(errors, "tovra: %s: %s: %s\n", bundlePath.c_str(),
+                   bounded(info.name, sizeof(info.name)).c_str(), failure.c_str());
+      return 1;
+    }
   }
   return 0;
 }
