@@ -61,14 +61,15 @@ void BM_SampleLoop(benchmark::State& state) {
   state.counters["frames"] = kBlock;
 }
 
-void BM_BlockEngine(benchmark::State& state) {
+void BM_BlockEngine(benchmark::State& state, tovra::reverb::VectorUnit unit) {
   const int algorithm = static_cast<int>(state.range(0));
   corvan::dsp::ScopedFlushDenormals guard;
   reverbDSP dsp = preparedEngine();
   const std::vector<float> left = noise(kBlock, 1), right = noise(kBlock, 2);
   std::vector<float> outL(kBlock), outR(kBlock);
   for (auto _ : state) {
-    dsp.process(algorithm, left.data(), right.data(), outL.data(), outR.data(), kBlock, kMix);
+    dsp.processUsing(unit, algorithm, left.data(), right.data(), outL.data(), outR.data(), kBlock,
+                     kMix);
     benchmark::DoNotOptimize(outL.data());
     benchmark::DoNotOptimize(outR.data());
     benchmark::ClobberMemory();
@@ -112,7 +113,8 @@ void BM_Tail(benchmark::State& state, Tail tail) {
 }
 
 BENCHMARK(BM_SampleLoop)->DenseRange(0, 4);
-BENCHMARK(BM_BlockEngine)->DenseRange(0, 4);
+BENCHMARK_CAPTURE(BM_BlockEngine, best, tovra::reverb::bestVectorUnit())->DenseRange(0, 4);
+BENCHMARK_CAPTURE(BM_BlockEngine, sse2, tovra::reverb::VectorUnit::sse2)->DenseRange(0, 4);
 BENCHMARK_CAPTURE(BM_Tail, noise, Tail::noise)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Tail, silence_guard, Tail::silenceWithGuard)
     ->DenseRange(0, 4)
@@ -127,12 +129,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      // Single runs, or with --benchmark_repetitions the median of the repetitions.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
       const auto frames = run.counters.find("frames");
       if (frames == run.counters.end()) continue;
       const double seconds =
           run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      nanosecondsPerFrame[run.benchmark_name()] = seconds * 1e9 / frames->second.value;
+      nanosecondsPerFrame[run.run_name.str()] = seconds * 1e9 / frames->second.value;
     }
   }
   std::map<std::string, double> nanosecondsPerFrame;
@@ -144,13 +148,18 @@ void printRatios(const RatioReporter& reporter) {
     const auto it = ns.find(name);
     return it == ns.end() ? 0.0 : it->second;
   };
-  std::printf("\nalgorithm  sample ns/frame  engine ns/frame  sample/engine  engine x real time\n");
+  std::printf("\nengine: %s (SSE2 figures alongside)\n",
+              tovra::reverb::bestVectorUnit() == tovra::reverb::VectorUnit::avx2 ? "AVX2" : "SSE2");
+  std::printf(
+      "algorithm  sample ns/frame  engine ns/frame  sample/engine  engine x real time"
+      "  SSE2 ns/frame  sample/SSE2\n");
   for (int a = 0; a <= 4; ++a) {
     const std::string arg = "/" + std::to_string(a);
-    const double sample = at("BM_SampleLoop" + arg), engine = at("BM_BlockEngine" + arg);
-    if (sample == 0 || engine == 0) continue;
-    std::printf("%9d  %15.2f  %15.2f  %13.2f  %18.0f\n", a, sample, engine, sample / engine,
-                1e9 / kRate / engine);
+    const double sample = at("BM_SampleLoop" + arg), engine = at("BM_BlockEngine/best" + arg);
+    const double sse2 = at("BM_BlockEngine/sse2" + arg);
+    if (sample == 0 || engine == 0 || sse2 == 0) continue;
+    std::printf("%9d  %15.2f  %15.2f  %13.2f  %18.0f  %13.2f  %11.2f\n", a, sample, engine,
+                sample / engine, 1e9 / kRate / engine, sse2, sample / sse2);
   }
   std::printf(
       "\nalgorithm  60 s noise ms  silence+guard ms  silence-guard ms  guard:silence/noise"

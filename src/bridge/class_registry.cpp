@@ -21,9 +21,21 @@ namespace corvan::bridge {
 namespace {
 
 // Constant-initialized, so registration from another library start-up routine works
-// whatever order the loader runs them in. Replaced lists are kept, never freed: a reader may
-// still walk one, and registration happens once per process.
+// whatever order the loader runs them in.
 std::atomic<const FactoryClassList*> factoryClasses{nullptr};
+
+struct Publications {
+  // registryMu: serializes RegisterClasses publications; taken only by registration.
+  std::mutex registryMu;
+  // Replaced lists are kept, never freed: a reader may still walk one, and registration
+  // happens once per process (tests register a few more times).
+  std::vector<std::unique_ptr<const FactoryClassList>> replaced;
+};
+
+Publications& publications() {
+  static Publications* instance = new Publications();  // never destroyed, see above
+  return *instance;
+}
 
 struct VendorRecord {
   // factoryInfoMu: guards info; taken by SetFactoryInfo and the factory-info handler.
@@ -71,8 +83,12 @@ Error RegisterClasses(const std::vector<std::shared_ptr<Plugin>>& plugins) {
     }
     list->push_back(bridge::factoryClass{entry, cid, info.Name});
   }
+  auto& state = bridge::publications();
+  std::lock_guard lock(state.registryMu);
   // release: the list is complete before any reader can see it.
-  bridge::factoryClasses.store(list.release(), std::memory_order_release);
+  const bridge::FactoryClassList* previous =
+      bridge::factoryClasses.exchange(list.release(), std::memory_order_acq_rel);
+  if (previous != nullptr) state.replaced.emplace_back(previous);
   return Error();
 }
 
@@ -167,8 +183,16 @@ void* BridgeCreateInstance(const char* cid) noexcept {
     std::unique_ptr<corvan::plugin::Processor> processor = match->plugin->CreateProcessor();
     if (!processor) return nullptr;
     auto component = std::make_unique<corvan::bridge::componentImpl>(std::move(processor));
-    // Factory programs and the latency notifier join here when their parts are built.
+    // Factory programs join here when they are built.
     auto wrapper = std::make_shared<corvan::bridge::componentWrapper>();
+    if (auto* latency =
+            dynamic_cast<corvan::plugin::LatencyChangeProcessor*>(&component->processor())) {
+      // Weak: the notifier lives in the processor, which the wrapper owns.
+      std::weak_ptr<corvan::bridge::componentWrapper> weak = wrapper;
+      latency->SetLatencyChangeNotifier([weak] {
+        if (auto held = weak.lock()) held->notifyLatencyChanged();
+      });
+    }
     component->linkWrapper(wrapper.get());
     wrapper->component = std::move(component);
     corvan::bridge::ComponentID id = corvan::bridge::registerComponent(wrapper);

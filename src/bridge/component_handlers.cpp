@@ -6,34 +6,25 @@
 #include <shared_mutex>
 #include <string>
 
+#include "bridge/component_impl.h"
 #include "bridge/dispatch.h"
 #include "bridge/handlers.h"
+#include "bridge/state_io.h"
+#include "bridge/strings.h"
 #include "framework/errors/format.h"
+#include "framework/stream/stream_wrapper.h"
 #include "tables/host_api.h"
 
 using corvan::bridge::ComponentID;
 using corvan::bridge::componentWrapper;
 using corvan::bridge::dispatchResult;
 using corvan::bridge::dispatchValue;
+using corvan::bridge::implOf;
 using corvan::bridge::resultOf;
+using corvan::bridge::writeAll;
 namespace vst3 = corvan::vst3;
 
 namespace {
-
-// Releases the host's component handler when the final release leaves, also after a failure
-// of the terminate hook.
-struct HandlerRelease {
-  componentWrapper& wrapper;
-  ~HandlerRelease() {
-    void* handler = nullptr;
-    {
-      std::unique_lock lock(wrapper.handlerMu);
-      handler = wrapper.componentHandler;
-      wrapper.componentHandler = nullptr;
-    }
-    funknown_release(handler);  // outside handlerMu: the host may call back into us
-  }
-};
 
 void writeLine(const std::string& line) {
   size_t done = 0;
@@ -54,7 +45,11 @@ void BridgeReleaseComponent(ComponentID id) noexcept {
     if (id == 0) return;
     std::shared_ptr<componentWrapper> wrapper = corvan::bridge::unregisterComponent(id);
     if (!wrapper) return;
-    HandlerRelease release{*wrapper};
+    // The handler goes also when the terminate hook fails or throws.
+    struct HandlerRelease {
+      componentWrapper& wrapper;
+      ~HandlerRelease() { wrapper.releaseComponentHandler(); }
+    } release{*wrapper};
     if (corvan::Error err = wrapper->component->Terminate()) {
       writeLine(corvan::Sprintf("corvan: terminate component on final release: %v\n", err));
     }
@@ -113,41 +108,89 @@ uint32_t BridgeAudioGetTailSamples(ComponentID id) noexcept {
       [](componentWrapper& wrapper) { return wrapper.component->GetTailSamples(); });
 }
 
-// Buses, state and the audio path are built on the framework's bus, state and context
-// records; until those operations exist these handlers give their Absent-id answers.
+vst3::tresult BridgeComponentGetBusInfo(ComponentID id, int32_t mediaType, int32_t direction,
+                                        int32_t index, vst3::BusInfo* bus) noexcept {
+  return dispatchResult("BridgeComponentGetBusInfo", id, [&](componentWrapper& wrapper) {
+    auto [info, err] = wrapper.component->GetBusInfo(mediaType, direction, index);
+    if (err) return vst3::kResultFalse;
+    if (bus == nullptr) corvan::bridge::failNullArgument("bus");
+    bus->mediaType = info.MediaType;
+    bus->direction = info.Direction;
+    bus->channelCount = info.ChannelCount;
+    corvan::bridge::putUTF16(bus->name, 128, info.Name);
+    bus->busType = info.BusType;
+    bus->flags = info.Flags;
+    return vst3::kResultOk;
+  });
+}
 
-int32_t BridgeComponentGetBusCount(ComponentID id, int32_t, int32_t) noexcept {
+int32_t BridgeComponentGetBusCount(ComponentID id, int32_t mediaType, int32_t direction) noexcept {
   return dispatchValue<int32_t>("BridgeComponentGetBusCount", id, 0, 0,
-                                [](auto&) { return int32_t{0}; });
+                                [&](componentWrapper& wrapper) {
+                                  return wrapper.component->GetBusCount(mediaType, direction);
+                                });
 }
 
-vst3::tresult BridgeComponentGetBusInfo(ComponentID id, int32_t, int32_t, int32_t,
-                                        vst3::BusInfo*) noexcept {
-  return dispatchResult("BridgeComponentGetBusInfo", id, notYetBuilt);
+vst3::tresult BridgeComponentActivateBus(ComponentID id, int32_t mediaType, int32_t direction,
+                                         int32_t index, int32_t state) noexcept {
+  return dispatchResult("BridgeComponentActivateBus", id, [&](componentWrapper& wrapper) {
+    return resultOf(wrapper.component->ActivateBus(mediaType, direction, index, state != 0));
+  });
 }
 
-vst3::tresult BridgeComponentActivateBus(ComponentID id, int32_t, int32_t, int32_t,
-                                         int32_t) noexcept {
-  return dispatchResult("BridgeComponentActivateBus", id, notYetBuilt);
+vst3::tresult BridgeComponentSetState(ComponentID id, vst3::IBStream* stream) noexcept {
+  return dispatchResult("BridgeComponentSetState", id, [&](componentWrapper& wrapper) {
+    if (stream == nullptr) return vst3::kResultFalse;
+    auto [bytes, readErr] = vst3::StreamWrapper(stream).ReadAll();
+    if (readErr) return vst3::kResultFalse;
+    // A state may carry a different latency; the host hears of it only when it changed.
+    auto* component = implOf(wrapper);
+    bool watchesLatency =
+        dynamic_cast<corvan::plugin::LatencyChangeProcessor*>(&component->processor()) != nullptr;
+    uint32_t before = watchesLatency ? component->GetLatencySamples() : 0;
+    if (component->SetState(bytes)) return vst3::kResultFalse;
+    if (watchesLatency && component->GetLatencySamples() != before) {
+      wrapper.notifyLatencyChanged();
+    }
+    return vst3::kResultOk;
+  });
 }
 
-vst3::tresult BridgeComponentSetState(ComponentID id, vst3::IBStream*) noexcept {
-  return dispatchResult("BridgeComponentSetState", id, notYetBuilt);
+vst3::tresult BridgeComponentGetState(ComponentID id, vst3::IBStream* stream) noexcept {
+  return dispatchResult("BridgeComponentGetState", id, [&](componentWrapper& wrapper) {
+    auto [bytes, err] = wrapper.component->GetState();
+    if (err || stream == nullptr) return vst3::kResultFalse;
+    return writeAll(stream, bytes);
+  });
 }
 
-vst3::tresult BridgeComponentGetState(ComponentID id, vst3::IBStream*) noexcept {
-  return dispatchResult("BridgeComponentGetState", id, notYetBuilt);
+vst3::tresult BridgeAudioSetBusArrangements(ComponentID id, vst3::SpeakerArrangement* inputs,
+                                            int32_t numIns, vst3::SpeakerArrangement* outputs,
+                                            int32_t numOuts) noexcept {
+  if (numIns < 0 || numOuts < 0 || (numIns > 0 && inputs == nullptr) ||
+      (numOuts > 0 && outputs == nullptr)) {
+    return vst3::kResultFalse;
+  }
+  return dispatchResult("BridgeAudioSetBusArrangements", id, [&](componentWrapper& wrapper) {
+    std::span<const uint64_t> in(inputs, static_cast<size_t>(numIns));
+    std::span<const uint64_t> out(outputs, static_cast<size_t>(numOuts));
+    return resultOf(wrapper.component->SetBusArrangements(in, out));
+  });
 }
 
-vst3::tresult BridgeAudioSetBusArrangements(ComponentID id, vst3::SpeakerArrangement*, int32_t,
-                                            vst3::SpeakerArrangement*, int32_t) noexcept {
-  return dispatchResult("BridgeAudioSetBusArrangements", id, notYetBuilt);
+vst3::tresult BridgeAudioGetBusArrangement(ComponentID id, int32_t direction, int32_t index,
+                                           vst3::SpeakerArrangement* arrangement) noexcept {
+  return dispatchResult("BridgeAudioGetBusArrangement", id, [&](componentWrapper& wrapper) {
+    auto [value, err] = wrapper.component->GetBusArrangement(direction, index);
+    if (err) return vst3::kResultFalse;
+    if (arrangement == nullptr) corvan::bridge::failNullArgument("arrangement");
+    *arrangement = value;
+    return vst3::kResultOk;
+  });
 }
 
-vst3::tresult BridgeAudioGetBusArrangement(ComponentID id, int32_t, int32_t,
-                                           vst3::SpeakerArrangement*) noexcept {
-  return dispatchResult("BridgeAudioGetBusArrangement", id, notYetBuilt);
-}
+// The audio path is built on the processing context; until its operations exist these
+// handlers give their Absent-id answers.
 
 vst3::tresult BridgeAudioSetupProcessing(ComponentID id, vst3::ProcessSetup*) noexcept {
   return dispatchResult("BridgeAudioSetupProcessing", id, notYetBuilt);

@@ -1,21 +1,42 @@
+// Lifecycle, buses and state of an instance.
 #include "bridge/component_impl.h"
 
 #include "framework/errors/format.h"
+#include "framework/stream/byte_stream.h"
+#include "framework/stream/error_codes.h"
 
 namespace corvan::bridge {
-namespace {
 
-// The framework's code -1 error; the framework's own constant replaces it once merged.
-const Error& errNotImplemented() {
-  static const Error error = Error::New("not implemented", -1);
-  return error;
+uint64_t speakerArrangement(int32_t channels) {
+  switch (channels) {
+    case 1:
+      return 0x80000;  // the single M speaker, not the centre
+    case 2:
+      return 0x3;
+    case 4:
+      return 0x33;
+    case 5:
+      return 0x37;
+    case 6:
+      return 0x3F;
+    case 7:
+      return 0x637;
+    case 8:
+      return 0x63F;
+    default:
+      if (channels <= 0) return 0;
+      if (channels >= 64) return ~uint64_t{0};
+      return (uint64_t{1} << channels) - 1;
+  }
 }
-
-}  // namespace
 
 componentImpl::componentImpl(std::unique_ptr<plugin::Processor> processor)
     : processor_(std::move(processor)) {
   hostCallObserver_ = dynamic_cast<plugin::HostCallObserver*>(processor_.get());
+  std::shared_ptr<process::Context> context =
+      process::NewContext(maxBlockSize_, processor_->GetParameters());
+  processCtx_.store(context.get(), std::memory_order_release);
+  retiredContexts_.push_back(std::move(context));
 }
 
 void componentImpl::traceHostCall(std::string_view method, int64_t first, int64_t second,
@@ -30,9 +51,51 @@ void componentImpl::traceHostCall(std::string_view method, int64_t first, int64_
   hostCallObserver_->ObserveHostCall(call);
 }
 
+Result<std::shared_ptr<param::Registry>> componentImpl::parameterRegistry() const {
+  if (!processor_) return {nullptr, Errorf("component has no processor")};
+  std::shared_ptr<param::Registry> registry = processor_->GetParameters();
+  if (!registry) return {nullptr, Errorf("processor has no parameter registry")};
+  return {std::move(registry), Error()};
+}
+
+Result<std::shared_ptr<state::Manager>> componentImpl::stateManager() const {
+  auto [registry, err] = parameterRegistry();
+  if (err) return {nullptr, err};
+  auto manager = std::make_shared<state::Manager>(registry);
+  if (auto* stateful = dynamic_cast<plugin::StatefulProcessor*>(processor_.get())) {
+    manager->SetCustomSaveFunc(
+        [stateful](ByteWriter& sink) { return stateful->SaveCustomState(sink); });
+    manager->SetCustomLoadFunc(
+        [stateful](ByteReader& source) { return stateful->LoadCustomState(source); });
+  }
+  return {std::move(manager), Error()};
+}
+
+std::shared_ptr<bus::Configuration> componentImpl::buses() const {
+  if (busConfig_) return busConfig_;
+  return processor_->GetBuses();
+}
+
+int32_t componentImpl::audioBusCount(int32_t direction) const {
+  std::shared_ptr<bus::Configuration> layout = buses();
+  if (!layout) return 0;
+  return layout->GetBusCount(bus::MediaTypeAudio, static_cast<bus::Direction>(direction));
+}
+
+Result<uint64_t> componentImpl::busArrangement(int32_t direction, int32_t index) const {
+  std::shared_ptr<bus::Configuration> layout = buses();
+  if (!layout) return {0, bus::ErrBusNotFound};
+  std::optional<bus::Info> info =
+      layout->GetBusInfo(bus::MediaTypeAudio, static_cast<bus::Direction>(direction), index);
+  if (!info) return {0, bus::ErrBusNotFound};
+  return {speakerArrangement(info->ChannelCount), Error()};
+}
+
 Error componentImpl::Initialize(void* /*hostContext: not kept*/) {
   traceHostCall("IComponent.initialize");
-  return processor_->Initialize(48000.0, maxBlockSize_);
+  if (Error err = processor_->Initialize(48000.0, maxBlockSize_)) return err;
+  busConfig_ = processor_->GetBuses();
+  return Error();
 }
 
 Error componentImpl::Terminate() {
@@ -56,17 +119,99 @@ Error componentImpl::SetIOMode(int32_t mode) {
   return Error();
 }
 
+int32_t componentImpl::GetBusCount(int32_t mediaType, int32_t direction) {
+  traceHostCall("IComponent.getBusCount", mediaType, direction);
+  std::shared_ptr<bus::Configuration> layout = buses();
+  if (!layout) return 0;
+  return layout->GetBusCount(static_cast<bus::MediaType>(mediaType),
+                             static_cast<bus::Direction>(direction));
+}
+
+Result<BusInfo> componentImpl::GetBusInfo(int32_t mediaType, int32_t direction, int32_t index) {
+  traceHostCall("IComponent.getBusInfo", mediaType, direction, index);
+  std::shared_ptr<bus::Configuration> layout = buses();
+  if (!layout) return {{}, ErrNotImplemented};
+  std::optional<bus::Info> info = layout->GetBusInfo(static_cast<bus::MediaType>(mediaType),
+                                                     static_cast<bus::Direction>(direction), index);
+  if (!info) return {{}, ErrNotImplemented};
+  BusInfo result;
+  result.MediaType = info->MediaType;
+  result.Direction = info->Direction;
+  result.ChannelCount = info->ChannelCount;
+  result.Name = info->Name;
+  result.BusType = info->BusType;
+  result.Flags = info->DefaultActive() ? 1u : 0u;
+  return {std::move(result), Error()};
+}
+
+Error componentImpl::ActivateBus(int32_t mediaType, int32_t direction, int32_t index, bool state) {
+  traceHostCall("IComponent.activateBus", mediaType, direction, index, state ? 1.0 : 0.0);
+  if (!busConfig_) return bus::ErrBusNotFound;
+  return busConfig_->SetBusActive(static_cast<bus::MediaType>(mediaType),
+                                  static_cast<bus::Direction>(direction), index, state);
+}
+
 Error componentImpl::SetActive(bool active) {
   traceHostCall("IComponent.setActive", hostFlag(active));
   std::lock_guard lock(mu_);
   active_ = active;
+  if (!active) {
+    if (process::Context* context = processCtx_.load(std::memory_order_acquire)) {
+      context->ResetParameterChanges();
+      context->ClearAllEvents();
+    }
+  }
   return processor_->SetActive(active);
+}
+
+Result<std::vector<uint8_t>> componentImpl::GetState() {
+  traceHostCall("IComponent.getState");
+  auto [manager, err] = stateManager();
+  if (err) return {{}, Errorf("get component state: %w", err)};
+  BufferWriter buffer;
+  if (Error saveErr = manager->Save(buffer)) {
+    return {{}, Errorf("get component state: %w", saveErr)};
+  }
+  return {buffer.TakeBytes(), Error()};
+}
+
+Error componentImpl::SetState(std::span<const uint8_t> bytes) {
+  traceHostCall("IComponent.setState", static_cast<int64_t>(bytes.size()));
+  auto [manager, err] = stateManager();
+  if (err) return Errorf("set component state: %w", err);
+  BufferReader reader(bytes);
+  if (Error loadErr = manager->Load(reader)) return Errorf("set component state: %w", loadErr);
+  // Factory programs: a pending selection is dropped here once they are built.
+  return Error();
+}
+
+Error componentImpl::SetBusArrangements(std::span<const uint64_t> inputs,
+                                        std::span<const uint64_t> outputs) {
+  traceHostCall("IAudioProcessor.setBusArrangements", static_cast<int64_t>(inputs.size()),
+                static_cast<int64_t>(outputs.size()));
+  const std::span<const uint64_t> given[2] = {inputs, outputs};
+  for (int32_t direction = 0; direction < 2; ++direction) {
+    std::span<const uint64_t> arrangements = given[direction];
+    if (static_cast<int64_t>(arrangements.size()) != audioBusCount(direction)) {
+      return ErrInvalidArgument;
+    }
+    for (size_t index = 0; index < arrangements.size(); ++index) {
+      auto [present, err] = busArrangement(direction, static_cast<int32_t>(index));
+      if (err || present != arrangements[index]) return ErrInvalidArgument;
+    }
+  }
+  return Error();
+}
+
+Result<uint64_t> componentImpl::GetBusArrangement(int32_t direction, int32_t index) {
+  traceHostCall("IAudioProcessor.getBusArrangement", direction, index);
+  return busArrangement(direction, index);
 }
 
 Error componentImpl::CanProcessSampleSize(int32_t symbolicSampleSize) {
   traceHostCall("IAudioProcessor.canProcessSampleSize", symbolicSampleSize);
   if (symbolicSampleSize == 0) return Error();
-  return errNotImplemented();
+  return ErrNotImplemented;
 }
 
 uint32_t componentImpl::GetLatencySamples() {

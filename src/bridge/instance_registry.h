@@ -17,10 +17,26 @@ struct componentWrapper {
   std::unique_ptr<Component> component;
   void* handle = nullptr;  // the host-side component object
   ComponentID id = 0;
-  // The host's IComponentHandler, one reference held while set. Guarded by handlerMu, which
-  // the controller calls take (shared for notifications, exclusive to replace it).
+  // The host's IComponentHandler, one reference held while set. Guarded by handlerMu, held
+  // only to read or swap the pointer and take a reference (shared to read, exclusive to
+  // swap); the host is always called outside it.
   void* componentHandler = nullptr;
   std::shared_mutex handlerMu;
+
+  // Stores `handler` (one reference taken; null clears) and releases the one it replaces.
+  void setComponentHandler(void* handler);
+  void releaseComponentHandler() { setComponentHandler(nullptr); }
+  // The stored handler with one extra reference for the caller, or null.
+  void* retainComponentHandler();
+
+  // Host notifications; dropped silently without a handler, the host's result ignored.
+  void notifyParamBeginEdit(uint32_t parameterID);
+  void notifyParamPerformEdit(uint32_t parameterID, double normalized);
+  void notifyParamEndEdit(uint32_t parameterID);
+  void notifyLatencyChanged();
+  // Asks the host to mark the project modified: "not implemented" without a handler or when
+  // the host refuses (no IComponentHandler2 included).
+  Error markEditorDirty();
 };
 
 // Takes the next id (1, 2, …; never reused), stores it in the wrapper and publishes it.

@@ -58,8 +58,16 @@ void ConnectionReader::Stop() {
 }
 
 void ConnectionReader::run() {
-  loop();
-  if (ended) ended();
+  // Nothing may escape a thread of ours into the host: a failure (out of memory) in the loop
+  // ends the task as if its connection had ended.
+  try {
+    loop();
+  } catch (...) {
+  }
+  try {
+    if (ended) ended();
+  } catch (...) {
+  }
 }
 
 void ConnectionReader::loop() {

@@ -29,8 +29,8 @@ inline constexpr InputMask InputKeyEquivalents = 4;
 class Window;
 
 // Receives every event of a window; returns true when the event was used. It is called from
-// inside Pump on the pumping thread and may call back into the window (even Close it), but
-// must not destroy the Window object it was handed.
+// inside Pump on the pumping thread and may call back into the window, close it or even
+// destroy the Window object; the pump then stops.
 using Handler = std::function<bool(Window*, const Event&)>;
 
 struct Options {

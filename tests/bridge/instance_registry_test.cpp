@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "instance_fixture.h"
 
 namespace corvan::bridge {
@@ -45,6 +49,42 @@ TEST(InstanceRegistryTest, UnknownIDsFindNothing) {
   EXPECT_EQ(getComponent(1u << 30), nullptr);
   EXPECT_EQ(unregisterComponent(0), nullptr);
   EXPECT_EQ(unregisterComponent(1u << 30), nullptr);
+}
+
+}  // namespace
+}  // namespace corvan::bridge
+
+namespace corvan::bridge {
+namespace {
+
+// Lookups from another thread while instances come and go see either nothing or the wrapper
+// registered under that id, never a torn or freed table (run it under a sanitizer).
+TEST(InstanceRegistryTest, LookupsRaceSafelyWithRegistration) {
+  std::atomic<bool> stop{false};
+  std::atomic<ComponentID> highest{0};
+  std::atomic<long> mismatches{0};
+  std::thread reader([&] {
+    while (!stop.load()) {
+      ComponentID top = highest.load();
+      for (ComponentID id = (top > 64 ? top - 64 : 1); id <= top; ++id) {
+        if (auto wrapper = getComponent(id); wrapper && wrapper->id != id) ++mismatches;
+      }
+    }
+  });
+  std::vector<ComponentID> live;
+  for (int round = 0; round < 2000; ++round) {
+    ComponentID id = registerComponent(std::make_shared<componentWrapper>());
+    highest.store(id);
+    live.push_back(id);
+    if (live.size() > 8) {
+      EXPECT_NE(unregisterComponent(live.front()), nullptr);
+      live.erase(live.begin());
+    }
+  }
+  stop.store(true);
+  reader.join();
+  for (ComponentID id : live) unregisterComponent(id);
+  EXPECT_EQ(mismatches.load(), 0);
 }
 
 }  // namespace

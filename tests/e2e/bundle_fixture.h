@@ -14,10 +14,18 @@ inline std::string libraryPath() {
   return std::string(TOVRA_BUNDLE_PATH) + "/Contents/x86_64-linux/TovraReverb.so";
 }
 
+// The library stays loaded for the whole test process: with its C++ runtime linked in, an
+// unload would leave the runtime's own allocations unreachable, which the leak checker
+// reports although no host-visible memory is lost.
+inline void* openLibrary() {
+  static void* library = dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
+  return library;
+}
+
 class BundleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    library_ = dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    library_ = openLibrary();
     ASSERT_NE(library_, nullptr) << dlerror();
     auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(library_, "ModuleEntry"));
     ASSERT_NE(entry, nullptr);
@@ -32,7 +40,6 @@ class BundleTest : public ::testing::Test {
     if (library_ != nullptr) {
       auto exitModule = reinterpret_cast<bool (*)()>(dlsym(library_, "ModuleExit"));
       EXPECT_TRUE(exitModule());
-      dlclose(library_);
     }
   }
 

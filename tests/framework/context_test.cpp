@@ -106,7 +106,7 @@ TEST(ContextTest, ApplyParameterChangeSetsKnownParametersOnly) {
   auto registry = param::NewRegistry();
   auto mix = param::New(1, "Mix").Build();
   ASSERT_FALSE(registry->Add({mix}));
-  Context context(64, registry);
+  Context context(64, registry.get());
   context.ApplyParameterChange({1, 1.7, 0});
   EXPECT_EQ(mix->GetNormalized(), 1);
   context.ApplyParameterChange({1, std::numeric_limits<double>::quiet_NaN(), 0});
@@ -162,6 +162,23 @@ TEST(ContextTest, ChannelOperations) {
   context.Output = {std::span<float>(in0)};
   context.PassThrough();
   EXPECT_EQ(in0, (std::vector<float>{1, 2, 3}));
+}
+
+TEST(ContextTest, FramesReadAndWriteOneSampleAcrossChannels) {
+  std::vector<float> in0{1, 2, 3}, in1{4};
+  std::vector<float> out0(3), out1(1);
+  Context context(64, nullptr);
+  context.Input = {std::span<float>(in0), std::span<float>(in1)};
+  context.Output = {std::span<float>(out0), std::span<float>(out1)};
+  auto frame = context.InputFrame(2);
+  EXPECT_EQ(std::vector<float>(frame.begin(), frame.end()), (std::vector<float>{3, 0}));
+  auto out = context.OutputFrame();
+  ASSERT_EQ(out.size(), 2u);
+  out[0] = 7;
+  out[1] = 8;
+  context.WriteOutputFrame(2);  // channel 1 is too short and keeps its samples
+  EXPECT_EQ(out0, (std::vector<float>{0, 0, 7}));
+  EXPECT_EQ(out1, (std::vector<float>{0}));
 }
 
 TEST(ContextTest, PassThroughAllWorksBusByBus) {

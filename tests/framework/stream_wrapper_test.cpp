@@ -110,6 +110,21 @@ TEST(StreamWrapperTest, WriteReportsShortWritesAndFailures) {
   EXPECT_EQ(refusing.writeCalls, 1);
 }
 
+TEST(StreamWrapperTest, WriteAllWritesEverythingOrReportsWhyNot) {
+  FakeHostStream host;
+  const std::vector<uint8_t> bytes = counting(300);
+  ASSERT_FALSE(StreamWrapper(host.Stream()).WriteAll(bytes));
+  EXPECT_EQ(host.data, bytes);
+  EXPECT_EQ(host.writeCalls, 1);
+  EXPECT_FALSE(StreamWrapper(host.Stream()).WriteAll({}));
+  EXPECT_EQ(host.writeCalls, 1);
+
+  FakeHostStream stingy;
+  stingy.writeLimit = 100;
+  EXPECT_TRUE(StreamWrapper(stingy.Stream()).WriteAll(bytes).SameAs(ErrShortWrite));
+  EXPECT_TRUE(StreamWrapper(nullptr).WriteAll(bytes).SameAs(ErrNilStream));
+}
+
 TEST(StreamWrapperTest, SeekAndTellPassThePositionOrTheFailure) {
   FakeHostStream host(counting(20));
   StreamWrapper stream(host.Stream());

@@ -180,6 +180,7 @@ TEST_F(NativeEvents, FocusChangesAndXEmbedMessages) {
 
 TEST_F(NativeEvents, FocusGoesToTheWindowOrThroughTheEmbedder) {
   window->Focus();
+  settle(*window);
   auto focus = xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr);
   ASSERT_NE(focus, nullptr);
   EXPECT_EQ(focus->focus, child);
@@ -189,6 +190,7 @@ TEST_F(NativeEvents, FocusGoesToTheWindowOrThroughTheEmbedder) {
   window->Pump(256);
   takeEvents();
   window->Focus();
+  settle(*window);
   bool asked = false;
   for (const auto& event : takeEvents()) {
     if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) continue;
@@ -215,6 +217,7 @@ TEST_F(NativeEvents, CaptureHoldsThePointerUntilReleased) {
   };
   EXPECT_EQ(grab(), XCB_GRAB_STATUS_ALREADY_GRABBED);
   window->ReleaseCapture();
+  settle(*window);
   EXPECT_EQ(grab(), XCB_GRAB_STATUS_SUCCESS);
   // Now another client holds the pointer: our capture is refused.
   EXPECT_FALSE(window->Capture());

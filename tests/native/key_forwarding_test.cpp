@@ -47,6 +47,7 @@ class NativeKeyForwarding : public X11Test {
   // Key events the host's window received, all of them sent by us.
   std::vector<Received> hostKeys() {
     std::vector<Received> keys;
+    settle(*window);
     for (const auto& event : takeEvents()) {
       const uint8_t type = event->response_type & 0x7F;
       if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) continue;
@@ -148,6 +149,7 @@ TEST_F(NativeKeyForwarding, DoNotPropagateStopsTheSearch) {
   const xcb_window_t innerChild = children(middle).at(0);
   sendKeyTo(innerChild, true, code, 0, 100);
   inner->Pump(256);
+  settle(*inner);
   EXPECT_TRUE(hostKeys().empty());
   inner->Close();
   xcb_destroy_window(conn, middle);

@@ -124,6 +124,7 @@ TEST_F(NativeWindow, PresentSendsTheWholeFrameInSplitRequests) {
   const xcb_window_t child = children(wide).at(0);
   Frame frame(1000, 300);
   ASSERT_FALSE(window->Present(frame.image));
+  settle(*window);
   sync();
   for (int y : {0, 64, 65, 129, 130, 259, 260, 299}) {
     for (int x : {0, 255, 256, 999}) {
@@ -139,6 +140,7 @@ TEST_F(NativeWindow, PresentScalesAnImageOfAnotherSize) {
   const xcb_window_t child = children(parent).at(0);
   Frame frame(400, 300);
   ASSERT_FALSE(window->Present(frame.image));
+  settle(*window);
   sync();
   for (int y : {0, 1, 74, 149}) {
     for (int x : {0, 3, 127, 199}) {
@@ -166,6 +168,7 @@ TEST_F(NativeWindow, Depth32ParentGetsOpaqueAlpha) {
   const xcb_window_t child = children(deep).at(0);
   Frame frame(64, 48);
   ASSERT_FALSE(window->Present(frame.image));
+  settle(*window);
   sync();
   EXPECT_EQ(pixelAt(child, 5, 7), expected(5, 7, 255));
   EXPECT_EQ(pixelAt(child, 63, 47), expected(63, 47, 255));
@@ -184,14 +187,28 @@ TEST_F(NativeWindow, ExposureResendsTheKeptFrameThenAsksForARepaint) {
   EXPECT_EQ(log.of(EventExpose).size(), 1u);
   Frame frame(100, 80);
   ASSERT_FALSE(window->Present(frame.image));
+  settle(*window);
   // Clearing paints the black background and makes the server send an exposure.
   xcb_clear_area(conn, 1, child, 0, 0, 0, 0);
   sync();
   EXPECT_EQ(pixelAt(child, 40, 30), (std::vector<uint8_t>{0, 0, 0, 0}));
   window->Pump(256);
   EXPECT_EQ(log.of(EventExpose).size(), 2u);
-  sync();
+  settle(*window);
   EXPECT_EQ(pixelAt(child, 40, 30), expected(40, 30, 0));
+
+  // A resize to the same size keeps the frame; another size drops it until the next present.
+  auto exposeAndRead = [&] {
+    xcb_clear_area(conn, 1, child, 0, 0, 0, 0);
+    sync();
+    window->Pump(256);
+    settle(*window);
+    return pixelAt(child, 40, 30);
+  };
+  ASSERT_FALSE(window->Resize({100, 80}));
+  EXPECT_EQ(exposeAndRead(), expected(40, 30, 0));
+  ASSERT_FALSE(window->Resize({90, 70}));
+  EXPECT_EQ(exposeAndRead(), (std::vector<uint8_t>{0, 0, 0, 0}));
 }
 
 TEST_F(NativeWindow, ResizeChangesTheWindowAndTheNextFrame) {
@@ -205,6 +222,7 @@ TEST_F(NativeWindow, ResizeChangesTheWindowAndTheNextFrame) {
   EXPECT_EQ(window->BackingScale(), 1.0);
   Frame frame(301, 199);
   ASSERT_FALSE(window->Present(frame.image));
+  settle(*window);
   sync();
   auto geometry = xcb_get_geometry_reply(conn, xcb_get_geometry(conn, child), nullptr);
   ASSERT_NE(geometry, nullptr);
@@ -221,6 +239,7 @@ TEST_F(NativeWindow, ParentDestroyedUnderAnOpenWindow) {
   auto window = open(o);
   Frame frame(100, 80);
   ASSERT_FALSE(window->Present(frame.image));
+  settle(*window);
   xcb_destroy_window(conn, parent);
   parent = 0;
   sync();
@@ -237,6 +256,29 @@ TEST_F(NativeWindow, ParentDestroyedUnderAnOpenWindow) {
   EXPECT_FALSE(log.of(EventClipboard)[0].Ok);
   window->Close();
   EXPECT_FALSE(window->Alive());
+}
+
+TEST_F(NativeWindow, HandlerMayDestroyTheWindowWhenTheParentGoes) {
+  // What an editor does on EventDestroyed: forget its window from inside the handler.
+  std::unique_ptr<Window> window;
+  int destroyed = 0;
+  Options o = options(100, 80);
+  o.Handler = [&](Window*, const Event& event) {
+    if (event.Kind == EventDestroyed) {
+      ++destroyed;
+      window.reset();
+    }
+    return true;
+  };
+  window = open(o);
+  ASSERT_NE(window, nullptr);
+  Window* raw = window.get();
+  xcb_destroy_window(conn, parent);
+  parent = 0;
+  sync();
+  raw->Pump(256);  // the handler destroys the Window during this call
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(window, nullptr);
 }
 
 TEST_F(NativeWindow, ClosedWindowRefusesEverything) {
@@ -261,6 +303,17 @@ TEST_F(NativeWindow, ClosedWindowRefusesEverything) {
   window->RequestClipboardText();
 }
 
+TEST_F(NativeWindow, PassiveRowWiderThanARequestIsRefused) {
+  // 65535 pixels of 4 bytes exceed the 65535 four-byte units of a request, less its header.
+  Options o = options(65535, 1);
+  o.X11Passive = true;
+  auto window = open(o);
+  ASSERT_NE(window, nullptr);
+  const std::vector<uint8_t> pixels(4);
+  const RGBA tiny{pixels, 4, Rectangle{{0, 0}, {1, 1}}};
+  EXPECT_EQ(window->Present(tiny).Text(), "native: X11 frame row exceeds request size");
+}
+
 TEST_F(NativeWindow, WindowDestroyedWithoutCloseLeavesNothingBehind) {
   { auto window = open(options(50, 50)); }
   sync();
@@ -282,12 +335,17 @@ TEST_F(NativeWindow, PassiveWindowShowsFramesThroughItsBackground) {
   EXPECT_EQ(window->Pump(256), 0);
   Frame frame(100, 80);
   ASSERT_FALSE(window->Present(frame.image));
+  settle(*window);
   sync();
   EXPECT_EQ(pixelAt(child, 10, 20), expected(10, 20, 0));
   EXPECT_TRUE(Is(window->SetClipboardText("x"), ErrUnsupported));
   EXPECT_TRUE(Is(window->OpenPopup(PopupOptions{{0, 0}, false, {10, 10}, "", nullptr}).err,
                  ErrUnsupported));
   EXPECT_FALSE(window->Capture());
+  ASSERT_FALSE(window->Resize({120, 90}));
+  Frame resized(120, 90);
+  ASSERT_FALSE(window->Present(resized.image));
+  EXPECT_EQ(pixelAt(child, 119, 89), expected(119, 89, 0));
   // Passive windows find a vanished parent on their next checked request.
   xcb_destroy_window(conn, parent);
   parent = 0;

@@ -39,12 +39,19 @@ void X11Test::SetUp() {
     GTEST_SKIP() << "no X display";
   }
   int screenNumber = 0;
-  conn = xcb_connect(nullptr, &screenNumber);
-  if (xcb_connection_has_error(conn) != 0) {
+  int failure = 0;
+  // A busy server may turn a connection away for a moment; try a few times.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    conn = xcb_connect(nullptr, &screenNumber);
+    failure = xcb_connection_has_error(conn);
+    if (failure == 0) break;
     xcb_disconnect(conn);
     conn = nullptr;
-    if (ciRun()) FAIL() << "cannot connect to the X display under CI";
-    GTEST_SKIP() << "cannot connect to the X display";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (conn == nullptr) {
+    if (ciRun()) FAIL() << "cannot connect to the X display under CI: " << failure;
+    GTEST_SKIP() << "cannot connect to the X display: " << failure;
   }
   auto roots = xcb_setup_roots_iterator(xcb_get_setup(conn));
   for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&roots);
@@ -60,10 +67,13 @@ void X11Test::TearDown() {
   xcb_ungrab_pointer(conn, XCB_CURRENT_TIME);
   xcb_ungrab_keyboard(conn, XCB_CURRENT_TIME);
   sync();
-  // The server notices a closed connection on its own schedule, so wait for it.
-  EXPECT_TRUE(waitUntil([&] { return clientCount() == clientsBefore; }))
+  // The server notices a closed connection (and destroys its windows) on its own schedule,
+  // so wait for it. At most as many as before: a peer of an earlier test may still have been
+  // on its way out when we counted.
+  EXPECT_TRUE(waitUntil([&] { return clientCount() <= clientsBefore; }))
       << clientCount() << " clients, " << clientsBefore << " before";
-  EXPECT_EQ(children(screen->root).size(), rootChildrenBefore);
+  EXPECT_TRUE(waitUntil([&] { return children(screen->root).size() <= rootChildrenBefore; }))
+      << children(screen->root).size() << " top-level windows, " << rootChildrenBefore << " before";
   xcb_disconnect(conn);
   conn = nullptr;
 }

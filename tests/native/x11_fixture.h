@@ -46,6 +46,9 @@ class X11Test : public ::testing::Test {
   std::unique_ptr<Window> open(Options options, xcb_window_t parentWindow = 0);
 
   void sync() const;
+  // Waits until the server has carried out every request `window` sent on its own
+  // connection (Alive is a round trip there); our sync only orders the test host's requests.
+  static void settle(Window& window) { window.Alive(); }
   // Repeats `step` (pumping, polling) until `done` holds; false after a few seconds.
   static bool waitUntil(const std::function<bool()>& done, const std::function<void()>& step = {});
   std::vector<xcb_window_t> children(xcb_window_t window) const;

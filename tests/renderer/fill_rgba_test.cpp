@@ -70,6 +70,11 @@ TEST(DispatchTest, ChoiceFollowsTheFeatures) {
   const Implementation& active = ActiveImplementation();
   EXPECT_EQ(active.name, ChooseImplementation(DetectFeatures()).name);
   EXPECT_EQ(&active, &ActiveImplementation());
+  // Once chosen, the routine set never changes.
+  Features generic;
+  generic.ForceGeneric = true;
+  EXPECT_FALSE(InstallForcedFeatures(generic));
+  EXPECT_EQ(ActiveImplementation().name, active.name);
   EXPECT_EQ(DetectFeatures().Architecture, "amd64");
   EXPECT_TRUE(DetectFeatures().HasSSE2);
 }

@@ -108,6 +108,19 @@ TEST(RoundedRectTest, NarrowBoxShrinksTheRadius) {
   EXPECT_DOUBLE_EQ(roomy.RadiusX(0), 8);
 }
 
+TEST(RoundedRectTest, NegativeOrNaNRadiusGivesSquareCorners) {
+  for (double r : {-1.0, -20.0, std::nan("")}) {
+    RoundedRect shape(0, 0, 100, 40, r);
+    shape.NormalizeRadius();
+    EXPECT_EQ(shape.RadiusX(0), 0) << r;
+    for (const Vertex& v : drain(shape)) {
+      if (!IsVertex(v.cmd)) continue;
+      EXPECT_TRUE(v.x == 0 || v.x == 100) << r;
+      EXPECT_TRUE(v.y == 0 || v.y == 40) << r;
+    }
+  }
+}
+
 TEST(PathStorageTest, EndPolyOnlyAfterAVertex) {
   PathStorage path;
   path.EndPoly(PathFlagsClose);

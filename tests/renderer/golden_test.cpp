@@ -1,16 +1,20 @@
 // Pixel-exact regression guard: the editor scene must match the golden image byte for byte.
 // On a mismatch the rendered image and a difference image are written to the build tree.
 // Regenerate the golden image (after a deliberate change) with
-//   TOVRA_REGENERATE_GOLDEN=1 build/tests/renderer/renderer_test --gtest_filter='GoldenTest.*'
+//   TOVRA_REGENERATE_GOLDEN=1 build/tests/renderer/renderer_test
+//   --gtest_filter=GoldenTest.EditorSceneMatchesTheGoldenImage
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "renderer/context.h"
 #include "renderer/editor_scene.h"
 #include "renderer/png_io.h"
+#include "renderer/simd/dispatch.h"
 
 namespace corvan::renderer::testing {
 namespace {
@@ -25,7 +29,7 @@ RgbaImage renderScene() {
   return image;
 }
 
-TEST(GoldenTest, EditorSceneMatchesTheGoldenImage) {
+void expectMatchesGolden() {
   const RgbaImage actual = renderScene();
   if (std::getenv("TOVRA_REGENERATE_GOLDEN") != nullptr) {
     ASSERT_EQ(WritePng(GoldenPath, actual), "");
@@ -42,8 +46,9 @@ TEST(GoldenTest, EditorSceneMatchesTheGoldenImage) {
   int mismatched = 0;
   for (size_t i = 0; i < diff.pixels.size(); i += 4) {
     int delta = 0;
-    for (size_t c = 0; c < 4; ++c)
+    for (size_t c = 0; c < 4; ++c) {
       delta = std::max(delta, std::abs(golden.pixels[i + c] - actual.pixels[i + c]));
+    }
     mismatched += delta > 0 ? 1 : 0;
     diff.pixels[i] =
         static_cast<uint8_t>(delta > 0 ? std::min(255, 64 + delta * 4) : golden.pixels[i] / 4);
@@ -51,11 +56,57 @@ TEST(GoldenTest, EditorSceneMatchesTheGoldenImage) {
     diff.pixels[i + 2] = static_cast<uint8_t>(golden.pixels[i + 2] / 4);
     diff.pixels[i + 3] = 255;
   }
+  const std::string name =
+      std::string("editor_scene.") + std::string(simd::ActiveImplementation().name);
   const std::filesystem::path out = std::filesystem::path(TOVRA_BUILD_DIR) / "renderer_golden";
   std::filesystem::create_directories(out);
-  EXPECT_EQ(WritePng((out / "editor_scene.actual.png").string(), actual), "");
-  EXPECT_EQ(WritePng((out / "editor_scene.diff.png").string(), diff), "");
+  EXPECT_EQ(WritePng((out / (name + ".actual.png")).string(), actual), "");
+  EXPECT_EQ(WritePng((out / (name + ".diff.png")).string(), diff), "");
   FAIL() << mismatched << " pixels differ from " << GoldenPath << "; see " << out.string();
+}
+
+TEST(GoldenTest, EditorSceneMatchesTheGoldenImage) { expectMatchesGolden(); }
+
+TEST(GoldenTest, ContextsOnSeveralThreadsDrawAlike) {
+  // Several contexts drawing at once share only the routine choice, which the first of them
+  // makes (under CTest this is the first drawing of the process).
+  std::vector<RgbaImage> images(4);
+  std::vector<std::thread> threads;
+  for (RgbaImage& image : images) threads.emplace_back([&image] { image = renderScene(); });
+  for (std::thread& thread : threads) thread.join();
+  RgbaImage golden;
+  ASSERT_EQ(ReadPng(GoldenPath, golden), "");
+  for (const RgbaImage& image : images) EXPECT_TRUE(image.pixels == golden.pixels);
+}
+
+// The same golden on each routine set. The choice is made once per process, so these run
+// their routine set only as the first drawing of their process, as CTest runs every test.
+void expectGoldenWith(const simd::Features& features, std::string_view routine_set) {
+  if (!simd::InstallForcedFeatures(features)) {
+    GTEST_SKIP() << "the routine set of this process is already chosen";
+  }
+  if (simd::ActiveImplementation().name != routine_set) {
+    GTEST_SKIP() << "the processor lacks the " << routine_set << " routines";
+  }
+  expectMatchesGolden();
+}
+
+TEST(GoldenTest, GenericRoutines) {
+  simd::Features generic;
+  generic.ForceGeneric = true;
+  expectGoldenWith(generic, "generic");
+}
+
+TEST(GoldenTest, SSE2Routines) {
+  simd::Features sse2;
+  sse2.HasSSE2 = true;
+  expectGoldenWith(sse2, "sse2");
+}
+
+TEST(GoldenTest, AVX2Routines) {
+  simd::Features avx2;
+  avx2.HasSSE2 = avx2.HasSSSE3 = avx2.HasSSE41 = avx2.HasAVX = avx2.HasAVX2 = true;
+  expectGoldenWith(avx2, "avx2");
 }
 
 }  // namespace

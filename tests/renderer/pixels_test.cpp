@@ -80,11 +80,19 @@ TEST(BlendTest, OpaqueFastPathMatchesTheFullArithmetic) {
 }
 
 TEST(PixelFormatTest, SpanStartingLeftOfTheImageSkipsItsFirstCovers) {
-  Canvas canvas(8, 1);
+  // Through the pixel format and through the renderer base: pixels 0 ... 4 get covers 5 ... 9.
   const uint8_t covers[10] = {10, 20, 30, 40, 50, 255, 255, 255, 255, 255};
-  canvas.pixfmt.BlendSolidHspan(-5, 0, 10, {255, 255, 255, 255}, covers);
-  for (int x = 0; x < 5; ++x) EXPECT_EQ(canvas.pixfmt.Pixel(x, 0), (Color{255, 255, 255, 255}));
-  for (int x = 5; x < 8; ++x) EXPECT_EQ(canvas.pixfmt.Pixel(x, 0), (Color{0, 0, 0, 0}));
+  for (bool throughBase : {false, true}) {
+    Canvas canvas(8, 1);
+    ClipRenderer base(canvas.pixfmt);
+    if (throughBase) {
+      base.BlendSolidHspan(-5, 0, 10, {255, 255, 255, 255}, covers);
+    } else {
+      canvas.pixfmt.BlendSolidHspan(-5, 0, 10, {255, 255, 255, 255}, covers);
+    }
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(canvas.pixfmt.Pixel(x, 0), (Color{255, 255, 255, 255}));
+    for (int x = 5; x < 8; ++x) EXPECT_EQ(canvas.pixfmt.Pixel(x, 0), (Color{0, 0, 0, 0}));
+  }
 }
 
 TEST(PixelFormatTest, WritesStayInsideTheImageAndTheBuffer) {

@@ -235,6 +235,8 @@ TEST(GammaTest, DefaultTableIsTheIdentityAndReplacementTruncates) {
   r.SetGamma([](double x) { return x * 4 - 1; });
   EXPECT_EQ(r.Gamma(0), 0);
   EXPECT_EQ(r.Gamma(255), 255);
+  r.SetGamma([](double) { return std::nan(""); });
+  EXPECT_EQ(r.Gamma(200), 0);
 }
 
 }  // namespace

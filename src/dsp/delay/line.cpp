@@ -15,37 +15,15 @@ NewResult New(int size) {
   return result;
 }
 
-void Line::Write(double x) noexcept {
-  const int size = Len();
-  if (size == 0) {
-    return;
-  }
-  buffer[static_cast<std::size_t>(writePos)] = x;
-  ++writePos;
-  if (writePos == size) {
-    writePos = 0;
-  }
-}
-
-double Line::Read(int d) const noexcept {
+double Line::ReadAnyDistance(int d) const noexcept {
   const int size = Len();
   if (size == 0) {
     return 0;
   }
-  // writePos + size - d - 1 lies in [0, 2 * size) for every d in [0, size), so one
-  // subtraction wraps it; other distances take the Euclidean remainder so that the index is
-  // always inside the buffer.
-  long long index;
-  if (d >= 0 && d < size) {
-    index = static_cast<long long>(writePos) + size - d - 1;
-    if (index >= size) {
-      index -= size;
-    }
-  } else {
-    index = (static_cast<long long>(writePos) - d - 1) % size;
-    if (index < 0) {
-      index += size;
-    }
+  // The Euclidean remainder keeps every distance inside the buffer.
+  long long index = (static_cast<long long>(writePos) - d - 1) % size;
+  if (index < 0) {
+    index += size;
   }
   return buffer[static_cast<std::size_t>(index)];
 }
@@ -56,7 +34,7 @@ void Line::Reset() noexcept {
   allpassState = 0;
 }
 
-void Line::AdvanceWrite(int count) noexcept {
+void Line::AdvanceWriteAnyCount(int count) noexcept {
   const int size = Len();
   if (size == 0) {
     return;

@@ -15,12 +15,32 @@ class Line {
   Line() = default;
 
   // Stores x at the write position and moves the position on by one, wrapping at the size.
-  void Write(double x) noexcept;
+  void Write(double x) noexcept {
+    const int size = Len();
+    if (size == 0) {
+      return;
+    }
+    buffer[static_cast<std::size_t>(writePos)] = x;
+    if (++writePos == size) {
+      writePos = 0;
+    }
+  }
 
   // The value written d steps before the most recent write (d = 0 is that write itself),
   // for 0 <= d < size. Any other d is taken modulo the size, so a read never leaves the
   // buffer. An empty line reads 0.
-  double Read(int d) const noexcept;
+  double Read(int d) const noexcept {
+    const int size = Len();
+    if (d >= 0 && d < size) {
+      // writePos + size - d - 1 lies in [0, 2 * size): one subtraction wraps it.
+      int index = writePos + size - d - 1;
+      if (index >= size) {
+        index -= size;
+      }
+      return buffer[static_cast<std::size_t>(index)];
+    }
+    return ReadAnyDistance(d);
+  }
 
   int Len() const noexcept { return static_cast<int>(buffer.size()); }
 
@@ -29,11 +49,21 @@ class Line {
 
   // Block access for callers that process contiguous runs: the samples themselves, the index
   // the next Write would use, and moving that index on after writing `count` samples
-  // directly (0 <= count <= size).
+  // directly (any count; the fast path is 0 <= count <= size).
   double* Samples() noexcept { return buffer.data(); }
   const double* Samples() const noexcept { return buffer.data(); }
   int WritePos() const noexcept { return writePos; }
-  void AdvanceWrite(int count) noexcept;
+  void AdvanceWrite(int count) noexcept {
+    const int size = Len();
+    if (count >= 0 && count <= size) {  // the block callers' case: one wrap at most
+      writePos += count;
+      if (writePos >= size) {
+        writePos -= size;
+      }
+      return;
+    }
+    AdvanceWriteAnyCount(count);
+  }
 
   int Mode() const noexcept { return mode; }
   int SincHalfN() const noexcept { return sincHalfN; }
@@ -41,6 +71,8 @@ class Line {
 
  private:
   friend NewResult New(int size);
+  void AdvanceWriteAnyCount(int count) noexcept;
+  double ReadAnyDistance(int d) const noexcept;
 
   std::vector<double> buffer;
   int writePos = 0;  // always in [0, size) for a non-empty line

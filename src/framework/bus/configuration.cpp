@@ -40,58 +40,52 @@ bool Info::Active() const { return active ? active->load() : IsActive; }
 
 bool Info::DefaultActive() const { return active ? defaultActive : IsActive; }
 
-const std::vector<Info>* Configuration::listFor(MediaType mediaType) const {
-  switch (mediaType) {
-    case MediaTypeAudio:
-      return &audioBuses;
-    case MediaTypeEvent:
-      return &eventBuses;
+const std::vector<Info>* Configuration::locate(MediaType mediaType, Direction direction,
+                                               int32_t index, size_t& position) const {
+  const std::vector<Info>* buses = mediaType == MediaTypeAudio   ? &audioBuses
+                                   : mediaType == MediaTypeEvent ? &eventBuses
+                                                                 : nullptr;
+  if (buses == nullptr || index < 0) return nullptr;
+  int32_t seen = 0;
+  for (position = 0; position < buses->size(); ++position) {
+    if ((*buses)[position].Direction != direction) continue;
+    if (seen == index) return buses;
+    ++seen;
   }
   return nullptr;
 }
 
 int32_t Configuration::GetBusCount(MediaType mediaType, Direction direction) const {
-  const std::vector<Info>* buses = listFor(mediaType);
-  if (buses == nullptr) return 0;
+  if (mediaType != MediaTypeAudio && mediaType != MediaTypeEvent) return 0;
   int32_t count = 0;
-  for (const Info& info : *buses) {
+  for (const Info& info : mediaType == MediaTypeAudio ? audioBuses : eventBuses) {
     if (info.Direction == direction) ++count;
   }
   return count;
 }
 
-Info* Configuration::find(MediaType mediaType, Direction direction, int32_t index) {
-  const std::vector<Info>* buses = listFor(mediaType);
-  if (buses == nullptr || index < 0) return nullptr;
-  int32_t position = 0;
-  for (const Info& info : *buses) {
-    if (info.Direction != direction) continue;
-    if (position == index) return const_cast<Info*>(&info);
-    ++position;
-  }
-  return nullptr;
-}
-
 std::optional<Info> Configuration::GetBusInfo(MediaType mediaType, Direction direction,
                                               int32_t index) const {
-  const Info* found = const_cast<Configuration*>(this)->find(mediaType, direction, index);
-  if (found == nullptr) return std::nullopt;
-  Info snapshot = *found;
-  snapshot.IsActive = found->Active();
+  size_t position = 0;
+  const std::vector<Info>* buses = locate(mediaType, direction, index, position);
+  if (buses == nullptr) return std::nullopt;
+  Info snapshot = (*buses)[position];
+  snapshot.IsActive = snapshot.Active();
   return snapshot;
 }
 
 Error Configuration::SetBusActive(MediaType mediaType, Direction direction, int32_t index,
                                   bool active) {
-  Info* found = find(mediaType, direction, index);
-  if (found == nullptr) {
+  size_t position = 0;
+  if (locate(mediaType, direction, index, position) == nullptr) {
     return Errorf("%w: mediaType=%d, direction=%d, index=%d", ErrBusNotFound, mediaType, direction,
                   index);
   }
-  if (found->active) {
-    found->active->store(active);
+  Info& bus = (mediaType == MediaTypeAudio ? audioBuses : eventBuses)[position];
+  if (bus.active) {
+    bus.active->store(active);
   } else {
-    found->IsActive = active;
+    bus.IsActive = active;
   }
   return {};
 }

@@ -69,8 +69,10 @@ class Configuration {
   friend class Builder;
   friend Configuration Stereo();
 
-  const std::vector<Info>* listFor(bus::MediaType mediaType) const;
-  Info* find(bus::MediaType mediaType, bus::Direction direction, int32_t index);
+  // The list holding buses of `mediaType` and the position of the index-th one of
+  // `direction` in it; null when there is no such bus.
+  const std::vector<Info>* locate(bus::MediaType mediaType, bus::Direction direction, int32_t index,
+                                  size_t& position) const;
 
   std::vector<Info> audioBuses;
   std::vector<Info> eventBuses;

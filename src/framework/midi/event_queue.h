@@ -36,7 +36,7 @@ class EventQueue {
  private:
   // Guards events; taken by whichever thread adds, drains or clears (in this system only the
   // audio thread, and by setup while processing is off).
-  mutable std::shared_mutex mu;
+  mutable std::shared_mutex eventsMutex;
   std::vector<Event> events;
 };
 

@@ -11,7 +11,7 @@ namespace corvan::param {
 std::shared_ptr<Registry> NewRegistry() { return std::make_shared<Registry>(); }
 
 Error Registry::Add(const std::vector<std::shared_ptr<Parameter>>& parameters) {
-  std::unique_lock lock(mu);
+  std::unique_lock lock(paramsMutex);
   for (const std::shared_ptr<Parameter>& parameter : parameters) {
     CORVAN_CHECK(parameter != nullptr);
     if (params.contains(parameter->ID)) return Errorf("%w: %d", ErrDuplicateID, parameter->ID);
@@ -22,7 +22,7 @@ Error Registry::Add(const std::vector<std::shared_ptr<Parameter>>& parameters) {
 }
 
 std::pair<Parameter*, bool> Registry::GetOK(uint32_t id) const {
-  std::shared_lock lock(mu);
+  std::shared_lock lock(paramsMutex);
   const auto found = params.find(id);
   if (found == params.end()) return {nullptr, false};
   return {found->second.get(), true};
@@ -37,18 +37,18 @@ std::pair<double, bool> Registry::GetNormalized(uint32_t id) const {
 }
 
 Parameter* Registry::GetByIndex(int32_t index) const {
-  std::shared_lock lock(mu);
+  std::shared_lock lock(paramsMutex);
   if (index < 0 || static_cast<size_t>(index) >= order.size()) return nullptr;
   return params.at(order[static_cast<size_t>(index)]).get();
 }
 
 int32_t Registry::Count() const {
-  std::shared_lock lock(mu);
+  std::shared_lock lock(paramsMutex);
   return static_cast<int32_t>(order.size());
 }
 
 std::vector<std::shared_ptr<Parameter>> Registry::All() const {
-  std::shared_lock lock(mu);
+  std::shared_lock lock(paramsMutex);
   std::vector<std::shared_ptr<Parameter>> all;
   all.reserve(order.size());
   for (uint32_t id : order) all.push_back(params.at(id));

@@ -37,7 +37,7 @@ class Registry {
  private:
   // Guards params and order: Add holds it exclusively, every lookup shares it (the audio
   // thread included, which is why registration must finish before processing starts).
-  mutable std::shared_mutex mu;
+  mutable std::shared_mutex paramsMutex;
   std::unordered_map<uint32_t, std::shared_ptr<Parameter>> params;
   std::vector<uint32_t> order;
 };

@@ -11,11 +11,8 @@
 
 #include "framework/errors/error.h"
 #include "framework/plugin/plugin.h"
+#include "framework/stream/byte_stream.h"
 
-namespace corvan::state {
-class Reader;
-class Writer;
-}  // namespace corvan::state
 namespace corvan::plugin {
 class EditorView;
 class EditorContext;
@@ -42,8 +39,8 @@ class HostCallObserver {
 // Asked whenever the component state is read or written.
 class StatefulProcessor : public virtual Processor {
  public:
-  virtual Error LoadCustomState(state::Reader& reader) = 0;
-  virtual Error SaveCustomState(state::Writer& writer) = 0;
+  virtual Error LoadCustomState(ByteReader& reader) = 0;
+  virtual Error SaveCustomState(ByteWriter& writer) = 0;
 };
 
 // Asked at IComponent::terminate and at the final release; the hook runs at most once
@@ -104,8 +101,8 @@ class LatencyChangeProcessor : public virtual Processor {
 class EditorStateProvider {
  public:
   virtual ~EditorStateProvider() = default;
-  virtual Error LoadEditorState(state::Reader& reader) = 0;
-  virtual Error SaveEditorState(state::Writer& writer) = 0;
+  virtual Error LoadEditorState(ByteReader& reader) = 0;
+  virtual Error SaveEditorState(ByteWriter& writer) = 0;
 };
 
 // The parameter a MIDI controller drives, if any.

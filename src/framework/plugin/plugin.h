@@ -43,11 +43,11 @@ struct Info {
 class Processor {
  public:
   virtual ~Processor() = default;
-  // The bus layout, owned by the processor; null when it has none.
-  virtual bus::Configuration* GetBuses() = 0;
+  // The bus layout, shared with the bridge; null when the processor has none.
+  virtual std::shared_ptr<bus::Configuration> GetBuses() = 0;
   virtual int32_t GetLatencySamples() = 0;
-  // The parameters, owned by the processor; null when it has none.
-  virtual param::Registry* GetParameters() = 0;
+  // The parameters, shared with the bridge; null when the processor has none.
+  virtual std::shared_ptr<param::Registry> GetParameters() = 0;
   virtual int32_t GetTailSamples() = 0;
   virtual Error Initialize(double sampleRate, int32_t maxBlockSize) = 0;
   // [audio thread] One block or sub-block; must not allocate, lock or fail.

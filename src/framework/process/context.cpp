@@ -60,9 +60,14 @@ std::span<float> MultiBusContext::OutputChannel(int32_t bus, int32_t channel) co
 }
 
 Context::Context(int32_t maxBlockSize, std::shared_ptr<param::Registry> registry)
+    : Context(maxBlockSize, registry.get()) {
+  paramsOwner = std::move(registry);
+}
+
+Context::Context(int32_t maxBlockSize, param::Registry* registry)
     : workBuffer(static_cast<size_t>(std::max(0, maxBlockSize))),
       tempBuffer(static_cast<size_t>(std::max(0, maxBlockSize))),
-      params(std::move(registry)),
+      params(registry),
       paramChanges(changeStoreLength(maxBlockSize)),
       sortScratch(changeStoreLength(maxBlockSize)) {
   sampleIn.reserve(maxScratchChannels);
@@ -149,6 +154,27 @@ void Context::ApplyParameterChange(const ParameterChange& change) const {
 
 void Context::Clear() {
   for (std::span<float> channel : Output) std::fill(channel.begin(), channel.end(), 0.0f);
+}
+
+std::span<const float> Context::InputFrame(size_t index) {
+  sampleIn.resize(std::min(Input.size(), maxScratchChannels));
+  for (size_t channel = 0; channel < sampleIn.size(); ++channel) {
+    const std::span<float> samples = Input[channel];
+    sampleIn[channel] = index < samples.size() ? samples[index] : 0.0f;
+  }
+  return sampleIn;
+}
+
+std::span<float> Context::OutputFrame() {
+  sampleOut.assign(std::min(Output.size(), maxScratchChannels), 0.0f);
+  return sampleOut;
+}
+
+void Context::WriteOutputFrame(size_t index) {
+  const size_t channels = std::min(sampleOut.size(), Output.size());
+  for (size_t channel = 0; channel < channels; ++channel) {
+    if (index < Output[channel].size()) Output[channel][index] = sampleOut[channel];
+  }
 }
 
 void Context::CopyInputToOutput() {

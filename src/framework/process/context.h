@@ -44,7 +44,8 @@ class MultiBusContext {
   Context& Base() const { return context_; }
   std::vector<BusBuffers> InputBuses;
   std::vector<BusBuffers> OutputBuses;
-  std::shared_ptr<bus::Configuration> BusConfig;
+  // The layout the views were made for, owned by the processor; null without one.
+  bus::Configuration* BusConfig = nullptr;
 
   int32_t InputBusCount() const { return static_cast<int32_t>(InputBuses.size()); }
   int32_t OutputBusCount() const { return static_cast<int32_t>(OutputBuses.size()); }
@@ -63,6 +64,10 @@ class MultiBusContext {
 // one process call. Setup builds a new one and publishes it whole.
 class Context {
  public:
+  // `params` is the processor's registry, borrowed: the processor outlives every context made
+  // for it. Null for a context that applies no parameter changes.
+  Context(int32_t maxBlockSize, param::Registry* params);
+  // The same, keeping the registry alive for the context's lifetime.
   Context(int32_t maxBlockSize, std::shared_ptr<param::Registry> params);
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
@@ -95,9 +100,9 @@ class Context {
   // storage reserved at construction, so it never allocates.
   void SortParameterChanges();
   // Sets the parameter's normalized value when the registry holds the ID; unknown IDs are
-  // ignored.
+  // ignored. Takes the registry's read lock for the lookup, the one lock of this path.
   void ApplyParameterChange(const ParameterChange& change) const;
-  const std::shared_ptr<param::Registry>& Parameters() const { return params; }
+  param::Registry* Parameters() const { return params; }
 
   // Channel operations.
   int32_t NumInputChannels() const { return static_cast<int32_t>(Input.size()); }
@@ -114,6 +119,15 @@ class Context {
   // PassThrough bus by bus when the context has bus views (input bus i to output bus i),
   // otherwise PassThrough over the flat lists.
   void PassThroughAll();
+
+  // Per-sample access across channels, for processors that work frame by frame. InputFrame
+  // fills the sample-in scratch with sample `index` of every input channel (0 where a channel
+  // is shorter; at most 32 channels) and returns it; OutputFrame returns the sample-out scratch
+  // sized to the output channels and zeroed; WriteOutputFrame stores it at `index`. Neither
+  // allocates.
+  std::span<const float> InputFrame(size_t index);
+  std::span<float> OutputFrame();
+  void WriteOutputFrame(size_t index);
 
   // Scratch storage sized at construction for the processor's own use.
   std::span<float> WorkBuffer() { return workBuffer; }
@@ -146,9 +160,10 @@ class Context {
   std::vector<float> tempBuffer;
   std::vector<float> sampleIn;
   std::vector<float> sampleOut;
-  std::shared_ptr<param::Registry> params;
-  std::vector<ParameterChange> paramChanges;  // fixed length; the first changeCount are valid
-  std::vector<ParameterChange> sortScratch;   // same length, for the merge sort
+  param::Registry* params = nullptr;
+  std::shared_ptr<param::Registry> paramsOwner;  // set only by the owning constructor
+  std::vector<ParameterChange> paramChanges;     // fixed length; the first changeCount are valid
+  std::vector<ParameterChange> sortScratch;      // same length, for the merge sort
   size_t changeCount = 0;
   size_t coalescedCount = 0;
   size_t droppedCount = 0;

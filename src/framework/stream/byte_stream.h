@@ -1,16 +1,17 @@
 // Byte sources and sinks on the plug-in side: what state saving and loading read from and
 // write to, independent of the host's stream objects.
 //
-// Contract of ByteReader::Read: it fills a prefix of `buffer` and returns how many bytes it
-// filled. A count of 0 for a non-empty buffer (with no error) means the source has no more
-// bytes. A source may return fewer bytes than asked before its end.
-// Contract of ByteWriter::Write: it takes all of `bytes` or reports an error; a count below
-// the size with no error is treated by WriteAll as a short write.
+// Contract of state::Reader::Read (also named ByteReader): it fills a prefix of `buffer` and
+// returns how many bytes it filled. A count of 0 for a non-empty buffer (with no error) means the
+// source has no more bytes. A source may return fewer bytes than asked before its end. Contract of
+// state::Writer::Write (also named ByteWriter): it takes all of `bytes` or reports an error; a
+// count below the size with no error is treated by WriteAll as a short write.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "framework/errors/error.h"
@@ -22,17 +23,30 @@ namespace corvan {
 extern const Error ErrEndOfData;
 extern const Error ErrUnexpectedEndOfData;
 
-class ByteReader {
+}  // namespace corvan
+
+// The reader and writer of the processor contract's custom and editor state.
+namespace corvan::state {
+
+class Reader {
  public:
-  virtual ~ByteReader() = default;
+  virtual ~Reader() = default;
   virtual Result<size_t> Read(std::span<uint8_t> buffer) = 0;
 };
 
-class ByteWriter {
+class Writer {
  public:
-  virtual ~ByteWriter() = default;
+  virtual ~Writer() = default;
   virtual Result<size_t> Write(std::span<const uint8_t> bytes) = 0;
 };
+
+}  // namespace corvan::state
+
+namespace corvan {
+
+// The same interfaces under the names the stream helpers use.
+using ByteReader = state::Reader;
+using ByteWriter = state::Writer;
 
 // A growing in-memory sink.
 class BufferWriter final : public ByteWriter {

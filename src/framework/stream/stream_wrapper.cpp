@@ -71,6 +71,16 @@ Result<int32_t> StreamWrapper::Write(std::span<const uint8_t> buffer) const {
   return {written, {}};
 }
 
+Error StreamWrapper::WriteAll(std::span<const uint8_t> buffer) const {
+  if (stream == nullptr) return ErrNilStream;
+  while (!buffer.empty()) {
+    auto [written, err] = Write(buffer);
+    if (err) return err;
+    buffer = buffer.subspan(static_cast<size_t>(written));
+  }
+  return {};
+}
+
 Result<int64_t> StreamWrapper::Seek(int64_t pos, int32_t mode) const {
   if (stream == nullptr) return {0, ErrNilStream};
   int64 position = 0;

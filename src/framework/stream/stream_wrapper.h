@@ -45,8 +45,13 @@ class StreamWrapper {
   // Fewer bytes than asked is not an error; a negative count from the host is
   // ErrInvalidLength.
   Result<int32_t> Read(std::span<uint8_t> buffer) const;
-  // A count different from the bytes offered is (count, ErrShortWrite).
+  // One host call offering min(size, kMaxStreamRequest) bytes. A count different from the
+  // bytes offered is (count, ErrShortWrite). A buffer larger than one request is written only
+  // in part, as the count shows; WriteAll writes everything.
   Result<int32_t> Write(std::span<const uint8_t> buffer) const;
+  // Write repeated until every byte is taken; the first error (including a short write) stops
+  // it.
+  Error WriteAll(std::span<const uint8_t> buffer) const;
   // `mode` is kIBSeekSet, kIBSeekCur or kIBSeekEnd.
   Result<int64_t> Seek(int64_t pos, int32_t mode) const;
   Result<int64_t> Tell() const;

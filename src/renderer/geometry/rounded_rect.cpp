@@ -14,6 +14,10 @@ RoundedRect::RoundedRect(double x1, double y1, double x2, double y2, double r)
     : x1_(x1), y1_(y1), x2_(x2), y2_(y2) {
   if (x1_ > x2_) std::swap(x1_, x2_);
   if (y1_ > y2_) std::swap(y1_, y2_);
+  // A negative corner radius has no meaning, and normalising it would multiply it by a
+  // negative factor into a large positive one (a box inset to radius −1 would come out nearly
+  // round); NaN would put every arc point at NaN. Both become square corners.
+  if (!(r > 0)) r = 0;
   for (int i = 0; i < 4; ++i) {
     rx_[i] = r;
     ry_[i] = r;

@@ -7,7 +7,7 @@ namespace corvan::renderer::geometry {
 
 class RoundedRect {
  public:
-  // Corners in any order, one radius for every corner.
+  // Corners in any order, one radius for every corner; a negative or NaN radius is 0.
   RoundedRect(double x1, double y1, double x2, double y2, double r);
 
   // Shrinks the radii so that the corners of a narrow box meet but never overlap.

@@ -32,7 +32,7 @@ void ClipRenderer::BlendSolidHspan(int x, int y, int length, const Color& c,
   if (x < clipBox_.X1) {
     len -= int64_t{clipBox_.X1} - x;
     if (len <= 0) return;
-    covers += clipBox_.X1 - x;
+    covers += int64_t{clipBox_.X1} - x;
     x = clipBox_.X1;
   }
   if (int64_t{x} + len > clipBox_.X2) {

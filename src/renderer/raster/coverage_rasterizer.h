@@ -47,7 +47,8 @@ class CoverageRasterizer {
   void SetGamma(Function&& f) {
     for (int i = 0; i < 256; ++i) {
       double v = f(i / 255.0) * 255.0;
-      v = v < 0 ? 0 : (v > 255 ? 255 : v);
+      // Written so that NaN also becomes 0 (a cast of NaN is undefined).
+      v = v > 0 ? (v < 255 ? v : 255) : 0;
       gamma_[static_cast<size_t>(i)] = static_cast<uint8_t>(v);
     }
   }

@@ -43,13 +43,47 @@ Features readFeatures() {
   return f;
 }
 
+// A forced set can only take features away: a routine the processor lacks must never run.
+Features limitTo(const Features& forced, const Features& hardware) {
+  Features f = hardware;
+  f.HasSSE2 = forced.HasSSE2 && hardware.HasSSE2;
+  f.HasSSE3 = forced.HasSSE3 && hardware.HasSSE3;
+  f.HasSSSE3 = forced.HasSSSE3 && hardware.HasSSSE3;
+  f.HasSSE41 = forced.HasSSE41 && hardware.HasSSE41;
+  f.HasAVX = forced.HasAVX && hardware.HasAVX;
+  f.HasAVX2 = forced.HasAVX2 && hardware.HasAVX2;
+  f.HasAVX512 = forced.HasAVX512 && hardware.HasAVX512;
+  f.ForceGeneric = forced.ForceGeneric;
+  return f;
+}
+
+// Guards the forced set and whether the detection has happened; taken by the first detection
+// and by InstallForcedFeatures, never while another lock is held.
+std::mutex detectionMutex;
+bool detected = false;
+bool hasForced = false;
+Features forcedFeatures;
+
 }  // namespace
 
 const Features& DetectFeatures() {
   static std::once_flag once;
   static Features features;
-  std::call_once(once, [] { features = readFeatures(); });
+  std::call_once(once, [] {
+    const Features hardware = readFeatures();
+    std::lock_guard<std::mutex> lock(detectionMutex);
+    features = hasForced ? limitTo(forcedFeatures, hardware) : hardware;
+    detected = true;
+  });
   return features;
+}
+
+bool InstallForcedFeatures(const Features& forced) {
+  std::lock_guard<std::mutex> lock(detectionMutex);
+  if (detected) return false;
+  forcedFeatures = forced;
+  hasForced = true;
+  return true;
 }
 
 }  // namespace corvan::renderer::simd

@@ -22,4 +22,10 @@ struct Features {
 // The same answer on every call and every thread; the first call reads the processor flags.
 const Features& DetectFeatures();
 
+// Makes DetectFeatures report the given set, limited to what the processor has, so that a
+// narrower routine set can be exercised. It only takes effect before the first detection (the
+// choice is never changed afterwards) and returns whether it did. No drawing operation
+// installs one.
+bool InstallForcedFeatures(const Features& forced);
+
 }  // namespace corvan::renderer::simd

@@ -1,12 +1,12 @@
 #include "tovra/product/tovra_reverb_class.h"
 
 #include "tovra/product/identity.h"
-#include "tovra/product/interim_processor.h"
+#include "tovra/product/reverb_processor.h"
 
 namespace tovra::product {
 
 std::unique_ptr<corvan::plugin::Processor> tovraReverb::CreateProcessor() {
-  return std::make_unique<interimProcessor>();
+  return newProcessor(retained_);
 }
 
 corvan::plugin::Info tovraReverb::GetInfo() {

@@ -1,9 +1,8 @@
-// The JC reverberator, per sample (the reference) and per block.
+// The JC reverberator, per sample: the reference the block form
+// (reverberator_blocks.h) reproduces.
 #include "tovra/reverb/jc_reverb.h"
 
-#include "tovra/reverb/lanes.h"
 #include "tovra/reverb/lengths.h"
-#include "tovra/reverb/tap_block.h"
 
 namespace tovra::reverb {
 
@@ -36,28 +35,6 @@ Frame jcReverb::sample(float x, float mix) noexcept {
   const float b = output[1].tick(f);
   // 32-bit arithmetic: the product and the sum each round to float.
   return {a * mix + dry, b * mix + dry};
-}
-
-void jcReverb::process(const double* x, float mix, double* left, double* right, int n) noexcept {
-  double* v = work.diffused;
-  allpassBlock(allpass[0], x, v, n, AllpassOutput::roundedToFloat);
-  allpassBlock(allpass[1], v, v, n, AllpassOutput::roundedToFloat);
-  allpassBlock(allpass[2], v, v, n, AllpassOutput::roundedToFloat);
-  double* sum = work.sum;
-  for (int i = 0; i < n; ++i) {
-    sum[i] = 0;
-  }
-  for (combTap& c : comb) {
-    combBlock(c, v, sum, n, CombOutput::accumulateInput);
-  }
-  innerDryBlock(x, mix, work.dry, n);
-  lanes::forEachLane(0, n, [&]<class V>(int i) {
-    lanes::store(sum + i, lanes::roundToFloat(lanes::load<V>(sum + i)));  // f = f32(sum)
-  });
-  delayBlock(output[0], sum, work.a, n);
-  delayBlock(output[1], sum, work.b, n);
-  mixWetBlock(work.a, work.dry, mix, left, n);
-  mixWetBlock(work.b, work.dry, mix, right, n);
 }
 
 }  // namespace tovra::reverb

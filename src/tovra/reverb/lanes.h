@@ -1,16 +1,28 @@
-// The arithmetic of the block routines, written once for one 64-bit lane (double) and for a
-// pair of lanes (__m128d, SSE2). The compiler's vector extension gives __m128d the ordinary
-// operators, each an IEEE operation per lane exactly like the scalar one, so a routine
-// instantiated for either type computes the same bits.
+// The arithmetic of the block routines, written once for one 64-bit lane (double) and for four
+// lanes (`Wide`, the compiler's generic vector of four doubles). Each operator on `Wide` is an
+// IEEE operation per lane exactly like the scalar one, so a routine instantiated for either
+// type computes the same bits. The same source becomes SSE2 pairs in a portable function and
+// 256-bit AVX operations in a function compiled for AVX2 (see reverb_dsp.cpp).
 #pragma once
 
-#include <emmintrin.h>
+#include <immintrin.h>
+
+#include <type_traits>
 
 #include "tovra/reverb/rounding.h"
 
+// Functions here pass and return four-double vectors by value. GCC warns that the calling
+// convention for them differs with and without AVX; that matters only for a call from portable
+// code into AVX2 code, and the one such call (widen<Avx2>) passes its vector through memory.
+// Every other call stays within portable code, or is inlined into the AVX2 entry point.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace tovra::reverb::lanes {
 
-using Pair = __m128d;
+using Wide = double __attribute__((vector_size(32)));
+using WideFloat = float __attribute__((vector_size(16)));
+inline constexpr int kWidth = 4;
 
 template <class V>
 V load(const double* p) noexcept;
@@ -21,66 +33,85 @@ inline double load<double>(const double* p) noexcept {
 }
 
 template <>
-inline Pair load<Pair>(const double* p) noexcept {
-  return _mm_loadu_pd(p);
+inline Wide load<Wide>(const double* p) noexcept {
+  Wide v;
+  __builtin_memcpy(&v, p, sizeof v);  // an unaligned vector load
+  return v;
 }
 
 inline void store(double* p, double v) noexcept { *p = v; }
-inline void store(double* p, Pair v) noexcept { _mm_storeu_pd(p, v); }
+inline void store(double* p, const Wide& v) noexcept { __builtin_memcpy(p, &v, sizeof v); }
 
-template <class V>
-V broadcast(double x) noexcept;
+// The two builds of the block routines, passed as a template argument so that each gets the
+// widening instruction that suits it: GCC splits the generic four-float-to-four-double
+// conversion into halves, which costs the AVX2 build more than every other step.
+struct Portable {};
+struct Avx2 {};
+
+// The result goes through memory, not a return value: a four-double vector is returned in a
+// different register under AVX2 than in portable code, and these calls cross that boundary
+// whenever the compiler does not inline them (as in an unoptimized build).
+template <class Unit>
+void widen(const WideFloat& four, Wide* out) noexcept;
 
 template <>
-inline double broadcast<double>(double x) noexcept {
-  return x;
+inline void widen<Portable>(const WideFloat& four, Wide* out) noexcept {
+  *out = __builtin_convertvector(four, Wide);
 }
 
 template <>
-inline Pair broadcast<Pair>(double x) noexcept {
-  return _mm_set1_pd(x);
+__attribute__((target("avx2"))) inline void widen<Avx2>(const WideFloat& four, Wide* out) noexcept {
+  _mm256_storeu_pd(reinterpret_cast<double*>(out), _mm256_cvtps_pd(four));
 }
 
 // Rounds each lane to the nearest 32-bit float and widens it back: a value stored as float,
 // kept in a 64-bit lane. For sums and products of two floats this gives exactly the 32-bit
 // operation's result (a 53-bit intermediate rounds without a double-rounding error).
-inline double roundToFloat(double x) noexcept { return f64(f32(x)); }
-inline Pair roundToFloat(Pair x) noexcept { return _mm_cvtps_pd(_mm_cvtpd_ps(x)); }
+template <class Unit>
+inline double roundToFloat(double x) noexcept {
+  return f64(f32(x));
+}
 
-// Runs body(i) as pairs from `begin` while two elements remain, then singly up to `end`.
+template <class Unit>
+inline Wide roundToFloat(const Wide& x) noexcept {
+  Wide out;
+  widen<Unit>(__builtin_convertvector(x, WideFloat), &out);
+  return out;
+}
+
+// Runs body.operator()<V>(i) four lanes at a time from `begin` while four elements remain,
+// then one at a time up to `end`.
 template <class Body>
 inline void forEachLane(int begin, int end, Body&& body) noexcept {
   int i = begin;
-  for (; i + 2 <= end; i += 2) {
-    body.template operator()<Pair>(i);
+  for (; i + kWidth <= end; i += kWidth) {
+    body.template operator()<Wide>(i);
   }
   for (; i < end; ++i) {
     body.template operator()<double>(i);
   }
 }
 
-// out[i] = f64(in[i]) for n samples.
-inline void widen(const float* in, double* out, int n) noexcept {
-  int i = 0;
-  for (; i + 2 <= n; i += 2) {
-    const __m128 two = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i)));
-    _mm_storeu_pd(out + i, _mm_cvtps_pd(two));
-  }
-  for (; i < n; ++i) {
-    out[i] = f64(in[i]);
+// 32-bit samples in and out: loaded widened to 64 bits, stored rounded to 32.
+template <class Unit, class V>
+inline V loadFloat(const float* p) noexcept {
+  if constexpr (std::is_same_v<V, double>) {
+    return f64(*p);
+  } else {
+    WideFloat four;
+    __builtin_memcpy(&four, p, sizeof four);
+    Wide out;
+    widen<Unit>(four, &out);
+    return out;
   }
 }
 
-// out[i] = f32(in[i]) for n samples.
-inline void narrow(const double* in, float* out, int n) noexcept {
-  int i = 0;
-  for (; i + 2 <= n; i += 2) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
-                     _mm_castps_si128(_mm_cvtpd_ps(_mm_loadu_pd(in + i))));
-  }
-  for (; i < n; ++i) {
-    out[i] = f32(in[i]);
-  }
+inline void storeAsFloat(float* p, double v) noexcept { *p = f32(v); }
+inline void storeAsFloat(float* p, const Wide& v) noexcept {
+  const WideFloat four = __builtin_convertvector(v, WideFloat);
+  __builtin_memcpy(p, &four, sizeof four);
 }
 
 }  // namespace tovra::reverb::lanes
+
+#pragma GCC diagnostic pop

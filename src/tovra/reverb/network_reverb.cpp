@@ -1,19 +1,10 @@
-// The network reverberator, per sample (the reference) and per block.
+// The network reverberator, per sample: the reference the block form
+// (reverberator_blocks.h) reproduces.
 #include "tovra/reverb/network_reverb.h"
 
-#include "tovra/reverb/lanes.h"
 #include "tovra/reverb/lengths.h"
-#include "tovra/reverb/tap_block.h"
 
 namespace tovra::reverb {
-
-namespace {
-
-// The lowpass's 64-bit coefficients.
-constexpr double kLowpassPole = 0.7;
-constexpr double kLowpassInput = 0.3;
-
-}  // namespace
 
 void networkReverb::setRate(double rate) {
   for (std::size_t i = 0; i < comb.size(); ++i) {
@@ -38,37 +29,6 @@ Frame networkReverb::sample(float x, float mix) noexcept {
   const double a = allpass[4].diffuse(t);
   const double b = allpass[5].diffuse(t);
   return {f32(a * f64(mix)) + dry, f32(b * f64(mix)) + dry};
-}
-
-void networkReverb::process(const double* x, float mix, double* left, double* right,
-                            int n) noexcept {
-  double* sum = work.sum;
-  for (int i = 0; i < n; ++i) {
-    sum[i] = 0;
-  }
-  for (combTap& c : comb) {
-    combBlock(c, x, sum, n, CombOutput::accumulateOutputAsFloat);
-  }
-  for (int i = 0; i < 3; ++i) {
-    allpassBlock(allpass[i], sum, sum, n, AllpassOutput::roundedToFloat);
-  }
-  // The lowpass is a recursion from sample to sample; only its input product runs ahead.
-  double* filtered = work.filtered;
-  lanes::forEachLane(0, n, [&]<class V>(int i) {
-    lanes::store(filtered + i, kLowpassInput * lanes::load<V>(sum + i));
-  });
-  double state = f64(lowpass);
-  for (int i = 0; i < n; ++i) {
-    state = lanes::roundToFloat(kLowpassPole * state + filtered[i]);
-    filtered[i] = state;
-  }
-  lowpass = f32(state);
-  allpassBlock(allpass[3], filtered, filtered, n, AllpassOutput::roundedToFloat);
-  innerDryBlock(x, mix, work.dry, n);
-  allpassBlock(allpass[4], filtered, work.a, n, AllpassOutput::full);
-  allpassBlock(allpass[5], filtered, work.b, n, AllpassOutput::full);
-  mixWetBlock(work.a, work.dry, mix, left, n);
-  mixWetBlock(work.b, work.dry, mix, right, n);
 }
 
 }  // namespace tovra::reverb

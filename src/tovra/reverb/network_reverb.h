@@ -10,6 +10,10 @@
 
 namespace tovra::reverb {
 
+// The lowpass's 64-bit coefficients.
+inline constexpr double kLowpassPole = 0.7;
+inline constexpr double kLowpassInput = 0.3;
+
 struct networkReverb {
   std::array<combTap, 6> comb;
   std::array<tap, 6> allpass;
@@ -19,7 +23,9 @@ struct networkReverb {
   void setRate(double rate);
   // One step for mono input x: the stereo wet signal plus the dry share.
   Frame sample(float x, float mix) noexcept;
-  // n <= kBlockLength steps: left[i], right[i] (32-bit values) = sample(x[i], mix).
+  // n <= kBlockLength steps, built for a vector unit (lanes.h): left[i], right[i] (32-bit values) =
+  // sample(x[i], mix).
+  template <class Unit>
   void process(const double* x, float mix, double* left, double* right, int n) noexcept;
 
  private:

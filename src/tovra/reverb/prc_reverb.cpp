@@ -1,8 +1,8 @@
-// The PRC reverberator, per sample (the reference) and per block.
+// The PRC reverberator, per sample: the reference the block form
+// (reverberator_blocks.h) reproduces.
 #include "tovra/reverb/prc_reverb.h"
 
 #include "tovra/reverb/lengths.h"
-#include "tovra/reverb/tap_block.h"
 
 namespace tovra::reverb {
 
@@ -32,17 +32,6 @@ Frame prcReverb::sample(float x, float mix) noexcept {
   const float d = comb[1].tick(comb[1].input(v));
   // 32-bit arithmetic: the product and the sum each round to float.
   return {c * mix + dry, d * mix + dry};
-}
-
-void prcReverb::process(const double* x, float mix, double* left, double* right, int n) noexcept {
-  double* v = work.diffused;
-  allpassBlock(allpass[0], x, v, n, AllpassOutput::roundedToFloat);
-  allpassBlock(allpass[1], v, v, n, AllpassOutput::roundedToFloat);
-  innerDryBlock(x, mix, work.dry, n);
-  combBlock(comb[0], v, work.c, n, CombOutput::output);
-  combBlock(comb[1], v, work.d, n, CombOutput::output);
-  mixWetBlock(work.c, work.dry, mix, left, n);
-  mixWetBlock(work.d, work.dry, mix, right, n);
 }
 
 }  // namespace tovra::reverb

@@ -20,7 +20,9 @@ struct prcReverb {
   void reset() noexcept;
   // One step for mono input x: the stereo wet signal plus the dry share.
   Frame sample(float x, float mix) noexcept;
-  // n <= kBlockLength steps: left[i], right[i] (32-bit values) = sample(x[i], mix).
+  // n <= kBlockLength steps, built for a vector unit (lanes.h): left[i], right[i] (32-bit values) =
+  // sample(x[i], mix).
+  template <class Unit>
   void process(const double* x, float mix, double* left, double* right, int n) noexcept;
 
  private:

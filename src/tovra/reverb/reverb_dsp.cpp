@@ -6,6 +6,12 @@
 #include <cmath>
 
 #include "tovra/reverb/lanes.h"
+#include "tovra/reverb/reverberator_blocks.h"
+
+// The block routines pass four-double vectors between inline helpers; see lanes.h for why the
+// calling-convention warning about them does not apply. It stays off to the end of this file
+// because GCC reports it where the translation unit ends.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace tovra::reverb {
 
@@ -81,8 +87,27 @@ Frame reverbDSP::sample(int algorithm, float left, float right, float mix) noexc
           f32(f64(kOutputWet) * wetRight + f64(kOutputDirect) * r)};
 }
 
+namespace {
+
+VectorUnit detectVectorUnit() noexcept {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? VectorUnit::avx2 : VectorUnit::sse2;
+}
+
+// Found once while the library loads, so the audio thread only reads it.
+const VectorUnit kBestVectorUnit = detectVectorUnit();
+
+}  // namespace
+
+VectorUnit bestVectorUnit() noexcept { return kBestVectorUnit; }
+
 void reverbDSP::process(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                         int n, float mix) noexcept {
+  processUsing(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, mix);
+}
+
+void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR,
+                             float* outL, float* outR, int n, float mix) noexcept {
   if (rate == 0) {
     // No delay lines yet: the block routines need them, the reference step does not.
     for (int i = 0; i < n; ++i) {
@@ -92,22 +117,38 @@ void reverbDSP::process(int algorithm, const float* inL, const float* inR, float
     }
     return;
   }
+  const bool avx2 = unit == VectorUnit::avx2 && kBestVectorUnit == VectorUnit::avx2;
   for (int start = 0; start < n; start += kBlockLength) {
     const int count = std::min(kBlockLength, n - start);
-    processChunk(algorithm, inL + start, inR + start, outL + start, outR + start, count, mix);
+    if (avx2) {
+      processChunkAvx2(algorithm, inL + start, inR + start, outL + start, outR + start, count, mix);
+    } else {
+      processChunkPortable(algorithm, inL + start, inR + start, outL + start, outR + start, count,
+                           mix);
+    }
   }
 }
 
-void reverbDSP::processChunk(int algorithm, const float* inL, const float* inR, float* outL,
-                             float* outR, int n, float mix) noexcept {
+// The two compiled forms of one chunk: `flatten` inlines every block routine into each, so the
+// same source is built once for SSE2 and once for AVX2 (without FMA: nothing may fuse).
+__attribute__((flatten)) void reverbDSP::processChunkPortable(int algorithm, const float* inL,
+                                                              const float* inR, float* outL,
+                                                              float* outR, int n,
+                                                              float mix) noexcept {
+  processChunk<lanes::Portable>(algorithm, inL, inR, outL, outR, n, mix);
+}
+
+__attribute__((flatten, target("avx2"))) void reverbDSP::processChunkAvx2(
+    int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
+    float mix) noexcept {
+  processChunk<lanes::Avx2>(algorithm, inL, inR, outL, outR, n, mix);
+}
+
+template <class Unit>
+inline void reverbDSP::processChunk(int algorithm, const float* inL, const float* inR, float* outL,
+                                    float* outR, int n, float mix) noexcept {
   using lanes::load;
-  using lanes::roundToFloat;
   using lanes::store;
-  // Every input of the chunk is read here, before any output is written.
-  double* l = work.left;
-  double* r = work.right;
-  lanes::widen(inL, l, n);
-  lanes::widen(inR, r, n);
   double* wetLeft = work.wetLeft;
   double* wetRight = work.wetRight;
   double* first = work.first;
@@ -116,34 +157,38 @@ void reverbDSP::processChunk(int algorithm, const float* inL, const float* inR, 
     case 1:
     case 2:
       lanes::forEachLane(0, n, [&]<class V>(int i) {
-        store(first + i, roundToFloat(0.5 * (load<V>(l + i) + load<V>(r + i))));  // mono
+        store(first + i, lanes::roundToFloat<Unit>(0.5 * (lanes::loadFloat<Unit, V>(inL + i) +
+                                                          lanes::loadFloat<Unit, V>(inR + i))));
       });
       if (algorithm == 0) {
-        network.process(first, mix, wetLeft, wetRight, n);
+        network.template process<Unit>(first, mix, wetLeft, wetRight, n);
       } else if (algorithm == 1) {
-        jc.process(first, mix, wetLeft, wetRight, n);
+        jc.template process<Unit>(first, mix, wetLeft, wetRight, n);
       } else {
-        prc.process(first, mix, wetLeft, wetRight, n);
+        prc.template process<Unit>(first, mix, wetLeft, wetRight, n);
       }
       break;
     case 3:
     case 4: {
       double* second = work.second;
       lanes::forEachLane(0, n, [&]<class V>(int i) {
-        store(first + i, roundToFloat(load<V>(l + i) + load<V>(r + i)));
-        store(second + i, roundToFloat(load<V>(l + i) - load<V>(r + i)));
+        const V l = lanes::loadFloat<Unit, V>(inL + i);
+        const V r = lanes::loadFloat<Unit, V>(inR + i);
+        store(first + i, lanes::roundToFloat<Unit>(l + r));
+        store(second + i, lanes::roundToFloat<Unit>(l - r));
       });
-      jc.process(first, mix, wetLeft, wetRight, n);
+      jc.template process<Unit>(first, mix, wetLeft, wetRight, n);
       double* sl = work.secondLeft;
       double* sr = work.secondRight;
       if (algorithm == 3) {
-        network.process(second, mix, sl, sr, n);
+        network.template process<Unit>(second, mix, sl, sr, n);
       } else {
-        prc.process(second, mix, sl, sr, n);
+        prc.template process<Unit>(second, mix, sl, sr, n);
       }
+      // JC's left with the second reverberator's right and the other way round, halved in 64
+      // bits; the output step below rounds them.
       lanes::forEachLane(0, n, [&]<class V>(int i) {
-        const V jl = load<V>(wetLeft + i);
-        store(wetLeft + i, 0.5 * (jl + load<V>(sr + i)));
+        store(wetLeft + i, 0.5 * (load<V>(wetLeft + i) + load<V>(sr + i)));
         store(wetRight + i, 0.5 * (load<V>(wetRight + i) + load<V>(sl + i)));
       });
       break;
@@ -153,14 +198,16 @@ void reverbDSP::processChunk(int algorithm, const float* inL, const float* inR, 
       std::fill(wetRight, wetRight + n, 0.0);
       break;
   }
+  // Each frame's inputs are read again here before its outputs are written, which is what lets
+  // an output share a buffer with an input.
   const double wetGain = f64(kOutputWet);
   const double directGain = f64(kOutputDirect);
   lanes::forEachLane(0, n, [&]<class V>(int i) {
-    store(wetLeft + i, wetGain * load<V>(wetLeft + i) + directGain * load<V>(l + i));
-    store(wetRight + i, wetGain * load<V>(wetRight + i) + directGain * load<V>(r + i));
+    const V l = lanes::loadFloat<Unit, V>(inL + i);
+    const V r = lanes::loadFloat<Unit, V>(inR + i);
+    lanes::storeAsFloat(outL + i, wetGain * load<V>(wetLeft + i) + directGain * l);
+    lanes::storeAsFloat(outR + i, wetGain * load<V>(wetRight + i) + directGain * r);
   });
-  lanes::narrow(wetLeft, outL, n);
-  lanes::narrow(wetRight, outR, n);
 }
 
 }  // namespace tovra::reverb

@@ -23,6 +23,11 @@ inline constexpr float kOutputDirect = 0.2f;
 // so high that delay buffers would not fit in memory).
 inline constexpr double kMaximumRate = 1536000;
 
+// The vector instructions the block engine runs on: SSE2 pairs (every x86-64 processor) or
+// 256-bit AVX2, chosen once per process by what the processor supports.
+enum class VectorUnit { sse2, avx2 };
+VectorUnit bestVectorUnit() noexcept;
+
 struct reverbDSP {
   networkReverb network;
   jcReverb jc;
@@ -43,14 +48,21 @@ struct reverbDSP {
   // output may be the same buffer as an input; otherwise buffers must not overlap.
   void process(int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
                float mix) noexcept;
+  // process on the given vector unit (AVX2 falls back to SSE2 where the processor lacks it);
+  // the result is the same on both.
+  void processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
+                    float* outR, int n, float mix) noexcept;
 
  private:
+  template <class Unit>
   void processChunk(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                     int n, float mix) noexcept;
+  void processChunkPortable(int algorithm, const float* inL, const float* inR, float* outL,
+                            float* outR, int n, float mix) noexcept;
+  void processChunkAvx2(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
+                        int n, float mix) noexcept;
 
   struct Work {
-    alignas(16) double left[kBlockLength];
-    alignas(16) double right[kBlockLength];
     alignas(16) double first[kBlockLength];   // a reverberator's input
     alignas(16) double second[kBlockLength];  // the blend's second reverberator's input
     alignas(16) double wetLeft[kBlockLength];

@@ -33,9 +33,9 @@ class FakeProcessor final : public plugin::TerminatingProcessor, public plugin::
   explicit FakeProcessor(std::shared_ptr<ProcessorProbe> probe) : probe_(std::move(probe)) {}
   ~FakeProcessor() override { probe_->destroyed = true; }
 
-  bus::Configuration* GetBuses() override { return nullptr; }
+  std::shared_ptr<bus::Configuration> GetBuses() override { return nullptr; }
   int32_t GetLatencySamples() override { return 64; }
-  param::Registry* GetParameters() override { return nullptr; }
+  std::shared_ptr<param::Registry> GetParameters() override { return nullptr; }
   int32_t GetTailSamples() override { return 4800; }
   Error Initialize(double sampleRate, int32_t) override {
     ++probe_->initializeCalls;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <bit>
 #include <limits>
+#include <random>
 #include <thread>
 
 #include "framework/param/builder.h"
@@ -168,6 +169,34 @@ TEST_F(BankTest, InvalidBlocksChangeNothing) {
   // Boundary values are valid.
   EXPECT_FALSE(load(withValue(1.0)));
   EXPECT_FALSE(load(withValue(0.0)));
+}
+
+// Random and mutated blocks are either taken whole or leave the bank exactly as it was.
+TEST_F(BankTest, RandomBlocksAreTakenWholeOrNotAtAll) {
+  const std::vector<uint8_t> valid = save();
+  std::mt19937 random(4303);
+  int taken = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<uint8_t> bytes = valid;
+    if (round % 3 == 0) {
+      bytes.resize(random() % 200);
+      for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random());
+    } else {
+      // Flip one bit of one value: often still within [0, 1], often not.
+      bytes[4 + random() % 120] ^= static_cast<uint8_t>(1u << (random() % 8));
+    }
+    const std::vector<uint8_t> before = save();
+    corvan::Error err = load(bytes);
+    if (err) {
+      ASSERT_TRUE(err.SameAs(errInvalidState));
+      ASSERT_EQ(save(), before);
+    } else {
+      ++taken;
+      ASSERT_EQ(save(), bytes.empty() ? before : bytes);
+    }
+    ASSERT_FALSE(load(valid));
+  }
+  EXPECT_GT(taken, 100);
 }
 
 // A sink that takes fewer bytes than offered, or fails.

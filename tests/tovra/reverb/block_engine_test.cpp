@@ -67,9 +67,11 @@ enum class Buffers { separate, inPlace };
 
 // Runs the reference and the block engine side by side from the same state, with the
 // reverberation time changed at the same call boundary in both.
-void compare(const Scenario& scenario, int algorithm, int blockSize, Buffers buffers) {
+void compare(const Scenario& scenario, int algorithm, int blockSize, Buffers buffers,
+             VectorUnit unit = bestVectorUnit()) {
   SCOPED_TRACE(scenario.name + ", algorithm " + std::to_string(algorithm) + ", block " +
-               std::to_string(blockSize) + (buffers == Buffers::inPlace ? ", in place" : ""));
+               std::to_string(blockSize) + (buffers == Buffers::inPlace ? ", in place" : "") +
+               (unit == VectorUnit::avx2 ? ", AVX2" : ", SSE2"));
   const float mix = 0.35f;
   const Stereo in = impulseNoiseSilence(kFrames, 8000);
   reverbDSP reference = prepare(scenario, algorithm);
@@ -87,13 +89,13 @@ void compare(const Scenario& scenario, int algorithm, int blockSize, Buffers buf
     }
     runSamples(reference, algorithm, in, expected, mix, start, n);
     if (buffers == Buffers::inPlace) {
-      engine.process(algorithm, actual.left.data() + start, actual.right.data() + start,
-                     actual.left.data() + start, actual.right.data() + start, static_cast<int>(n),
-                     mix);
+      engine.processUsing(unit, algorithm, actual.left.data() + start, actual.right.data() + start,
+                          actual.left.data() + start, actual.right.data() + start,
+                          static_cast<int>(n), mix);
     } else {
-      engine.process(algorithm, in.left.data() + start, in.right.data() + start,
-                     actual.left.data() + start, actual.right.data() + start, static_cast<int>(n),
-                     mix);
+      engine.processUsing(unit, algorithm, in.left.data() + start, in.right.data() + start,
+                          actual.left.data() + start, actual.right.data() + start,
+                          static_cast<int>(n), mix);
     }
     start += n;
   }
@@ -107,12 +109,15 @@ TEST(BlockEngine, MatchesSampleForEveryAlgorithmAndBlockSize) {
   for (int algorithm : {0, 1, 2, 3, 4, 5, -1}) {
     for (int blockSize : {1, 7, 64, 512, 4096}) {
       for (Buffers buffers : {Buffers::separate, Buffers::inPlace}) {
-        compare(kMain, algorithm, blockSize, buffers);
+        for (VectorUnit unit : {VectorUnit::sse2, VectorUnit::avx2}) {
+          compare(kMain, algorithm, blockSize, buffers, unit);
+        }
       }
     }
   }
 }
 
+// AVX2 runs where the processor has it; elsewhere its cases repeat the SSE2 ones.
 // Short delays (runs of a few samples), long ones, a buffer that is exactly one longer than
 // its length (44.1 kHz: 127 in 128), kept buffers after a rate change, and no rate at all.
 TEST(BlockEngine, MatchesSampleAcrossRatesAndRateChanges) {
@@ -126,7 +131,9 @@ TEST(BlockEngine, MatchesSampleAcrossRatesAndRateChanges) {
   for (const Scenario& scenario : scenarios) {
     for (int algorithm : {0, 1, 2, 3, 4}) {
       for (int blockSize : {7, 512}) {
-        compare(scenario, algorithm, blockSize, Buffers::separate);
+        for (VectorUnit unit : {VectorUnit::sse2, VectorUnit::avx2}) {
+          compare(scenario, algorithm, blockSize, Buffers::separate, unit);
+        }
       }
     }
   }

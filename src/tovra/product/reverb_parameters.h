@@ -1,0 +1,52 @@
+// The reverb's parameters as the user sees them: identifiers, the algorithm options, the
+// factory programs with their values, and the conversions from parameter values to what the
+// engine runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tovra::product {
+
+inline constexpr uint32_t t60ID = 0;
+inline constexpr uint32_t mixID = 1;
+inline constexpr uint32_t algorithmID = 2;
+inline constexpr uint32_t programID = 3;
+
+inline constexpr int32_t kControlCount = 3;
+inline constexpr int32_t kProgramCount = 5;
+inline constexpr int32_t kProgramListID = 0;
+inline constexpr const char* kProgramListName = "Tovra Reverb";
+
+inline constexpr std::array<const char*, 5> kAlgorithmNames = {
+    "modified TOVRA \"NRev\"",
+    "modified TOVRA \"JCRev\"",
+    "modified TOVRA \"PRCRev\"",
+    "TOVRA \"NRev\" & \"JCRev\" blend",
+    "TOVRA \"PRCRev\" & \"JCRev\" blend",
+};
+
+inline constexpr std::array<const char*, kProgramCount> kProgramNames = {
+    "Default Network Reverb", "Default JC Reverb", "Default Blended Reverb", "Short", "Long",
+};
+
+// Plain values by program: T60 (ms), Mix (%), Algorithm.
+inline constexpr std::array<std::array<double, kControlCount>, kProgramCount> factoryValues = {{
+    {500, 30, 0},
+    {400, 25, 1},
+    {450, 28, 2},
+    {200, 33, 0},
+    {600, 60, 2},
+}};
+
+// The display of T60 and Mix: the value as a 32-bit float with at most 4 significant digits,
+// trailing zeros removed, in exponent form only below 1e-4 or from 1e4 on.
+std::string formatValue(double plain);
+
+// The engine algorithm for the Algorithm parameter's normalized value: the value as a 32-bit
+// float, times 4, rounded half to even (so 0.125 runs algorithm 0 and 0.375 algorithm 2,
+// although the stepped display rounds those halves away from zero).
+int algorithmAt(double normalized);
+
+}  // namespace tovra::product

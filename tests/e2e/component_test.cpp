@@ -1,0 +1,117 @@
+// One instance as a host drives it through the bundle: buses, arrangements, lifecycle and a
+// state round trip, all through the component object's tables.
+#include "vst3/component.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "bundle_fixture.h"
+#include "support/streams/fake_host_stream.h"
+#include "vst3/audio_processor.h"
+#include "vst3/edit_controller.h"
+#include "vst3/unit_info.h"
+
+namespace corvan::e2e {
+namespace {
+
+std::string narrow(const char16_t* text) {
+  std::string out;
+  for (; *text != 0; ++text) out += static_cast<char>(*text);
+  return out;
+}
+
+class ComponentTest : public BundleTest {
+ protected:
+  void SetUp() override {
+    BundleTest::SetUp();
+    vst3::PClassInfo classInfo{};
+    ASSERT_EQ(factory_->vtbl->getClassInfo(factory_, 0, &classInfo), vst3::kResultOk);
+    void* object = nullptr;
+    ASSERT_EQ(
+        factory_->vtbl->createInstance(factory_, classInfo.cid, iid(vst3::kIComponentIid), &object),
+        vst3::kResultOk);
+    component_ = static_cast<vst3::IComponent*>(object);
+    void* processor = nullptr;
+    ASSERT_EQ(component_->vtbl->base.unknown.queryInterface(
+                  component_, iid(vst3::kIAudioProcessorIid), &processor),
+              vst3::kResultOk);
+    processor_ = static_cast<vst3::IAudioProcessor*>(processor);
+  }
+  void TearDown() override {
+    processor_->vtbl->unknown.release(processor_);
+    EXPECT_EQ(component_->vtbl->base.unknown.release(component_), 0u);
+    BundleTest::TearDown();
+  }
+
+  vst3::IComponent* component_ = nullptr;
+  vst3::IAudioProcessor* processor_ = nullptr;
+};
+
+TEST_F(ComponentTest, StereoBusesAndOnlyTheirArrangement) {
+  EXPECT_EQ(component_->vtbl->getBusCount(component_, vst3::kAudio, vst3::kInput), 1);
+  EXPECT_EQ(component_->vtbl->getBusCount(component_, vst3::kEvent, vst3::kInput), 0);
+  EXPECT_EQ(component_->vtbl->activateBus(component_, vst3::kAudio, vst3::kInput, 0, 1),
+            vst3::kResultFalse);
+  ASSERT_EQ(component_->vtbl->base.initialize(component_, nullptr), vst3::kResultOk);
+  EXPECT_EQ(component_->vtbl->activateBus(component_, vst3::kAudio, vst3::kInput, 0, 1),
+            vst3::kResultOk);
+
+  vst3::BusInfo bus{};
+  ASSERT_EQ(component_->vtbl->getBusInfo(component_, vst3::kAudio, vst3::kOutput, 0, &bus),
+            vst3::kResultOk);
+  EXPECT_EQ(narrow(bus.name), "Stereo Out");
+  EXPECT_EQ(bus.channelCount, 2);
+  EXPECT_EQ(bus.busType, vst3::kMain);
+  EXPECT_EQ(bus.flags, vst3::BusInfo::kDefaultActive);
+
+  vst3::SpeakerArrangement arrangement = 0;
+  ASSERT_EQ(processor_->vtbl->getBusArrangement(processor_, vst3::kOutput, 0, &arrangement),
+            vst3::kResultOk);
+  EXPECT_EQ(arrangement, vst3::kStereoArrangement);
+  vst3::SpeakerArrangement stereo = vst3::kStereoArrangement;
+  vst3::SpeakerArrangement mono = vst3::kMonoArrangement;
+  EXPECT_EQ(processor_->vtbl->setBusArrangements(processor_, &stereo, 1, &stereo, 1),
+            vst3::kResultOk);
+  EXPECT_EQ(processor_->vtbl->setBusArrangements(processor_, &mono, 1, &stereo, 1),
+            vst3::kResultFalse);
+  EXPECT_EQ(processor_->vtbl->setBusArrangements(processor_, nullptr, 0, &stereo, 1),
+            vst3::kResultFalse);
+  EXPECT_EQ(processor_->vtbl->canProcessSampleSize(processor_, vst3::kSample64),
+            vst3::kResultFalse);
+  EXPECT_EQ(processor_->vtbl->canProcessSampleSize(processor_, vst3::kSample32), vst3::kResultOk);
+  EXPECT_EQ(component_->vtbl->setIoMode(component_, vst3::kAdvanced), vst3::kResultOk);
+  EXPECT_EQ(component_->vtbl->setActive(component_, 1), vst3::kResultOk);
+  EXPECT_EQ(component_->vtbl->setActive(component_, 0), vst3::kResultOk);
+  EXPECT_EQ(component_->vtbl->base.terminate(component_), vst3::kResultOk);
+  EXPECT_EQ(component_->vtbl->base.terminate(component_), vst3::kResultOk);
+}
+
+TEST_F(ComponentTest, StateRoundTripThroughComponentAndController) {
+  fakes::FakeHostStream saved;
+  ASSERT_EQ(component_->vtbl->getState(component_, saved.Stream()), vst3::kResultOk);
+  ASSERT_GE(saved.data.size(), 18u);
+  EXPECT_EQ(std::string(saved.data.begin(), saved.data.begin() + 6), "CORVAN");
+  saved.position = 0;
+  EXPECT_EQ(component_->vtbl->setState(component_, saved.Stream()), vst3::kResultOk);
+
+  void* object = nullptr;
+  ASSERT_EQ(component_->vtbl->base.unknown.queryInterface(component_,
+                                                          iid(vst3::kIEditControllerIid), &object),
+            vst3::kResultOk);
+  auto* controller = static_cast<vst3::IEditController*>(object);
+  fakes::FakeHostStream controllerState;
+  EXPECT_EQ(controller->vtbl->getState(controller, controllerState.Stream()), vst3::kResultOk);
+  EXPECT_EQ(controllerState.data, saved.data);
+  saved.position = 0;
+  EXPECT_EQ(controller->vtbl->setComponentState(controller, saved.Stream()), vst3::kResultOk);
+  EXPECT_EQ(controller->vtbl->setState(controller, nullptr), vst3::kResultFalse);
+  fakes::FakeHostStream shortWrites;
+  shortWrites.writeLimit = 4;
+  EXPECT_EQ(component_->vtbl->getState(component_, shortWrites.Stream()), vst3::kResultFalse);
+  controller->vtbl->base.unknown.release(controller);
+}
+
+}  // namespace
+}  // namespace corvan::e2e
