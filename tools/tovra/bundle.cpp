@@ -21,7 +21,11 @@ std::string Bundle::Load(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return path + ": no such bundle";
   std::string library = LibraryPath(path);
-  library_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // RTLD_NODELETE: dlclose still runs, but the library stays mapped until the process ends, as
+  // many hosts keep plug-ins. A plug-in's own runtime (its static C++ library) keeps buffers
+  // that are only reachable through its mapped data; unmapping them would turn them into
+  // leaks for the leak checker, and a thread the plug-in left running into a crash.
+  library_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (library_ == nullptr) {
     const char* reason = dlerror();
     return path + ": not a loadable VST3 module (" + (reason ? reason : "unknown") + ")";

@@ -63,10 +63,12 @@ std::string printInstance(vst3::IPluginFactory* factory, int32_t index, std::FIL
                  parameter.title.c_str(), parameter.shortTitle.c_str(), parameter.units.c_str());
     std::string steps =
         parameter.stepCount == 0 ? "continuous" : std::to_string(parameter.stepCount) + " steps";
+    // The default as the plug-in shows it, with the unit after a number.
+    std::string shown = instance.ValueText(parameter.id, parameter.defaultNormalized);
+    if (!parameter.units.empty() && !shown.empty()) shown += " " + parameter.units;
     std::fprintf(out, "          range %g .. %g, default %g (%s), %s, flags %s\n",
                  parameter.plainMinimum, parameter.plainMaximum, parameter.plainDefault,
-                 instance.ValueText(parameter.id, parameter.defaultNormalized).c_str(),
-                 steps.c_str(), flagNames(parameter.flags).c_str());
+                 shown.c_str(), steps.c_str(), flagNames(parameter.flags).c_str());
     if ((parameter.flags & vst3::ParameterInfo::kIsList) != 0 && parameter.stepCount > 0) {
       for (int32_t step = 0; step <= parameter.stepCount; ++step) {
         double normalized = static_cast<double>(step) / parameter.stepCount;
