@@ -17,7 +17,9 @@ namespace tovra::tool {
 namespace {
 
 constexpr double kRate = 48000;
-constexpr int kRounds = 5;
+// Rounds alternate engine, plug-in and automated runs, so a neighbour's load falls on all
+// three alike; the best round of each counts.
+constexpr int kRounds = 9;
 constexpr int kAutomationPoints = 8;
 // The engine runs with the plug-in's default settings: T60 500 ms, Mix 30 %.
 constexpr float kEngineT60 = 0.5f;
@@ -33,7 +35,9 @@ void fillNoise(float* samples, size_t count, uint32_t seed) {
 }
 
 struct Figures {
-  double engine = 1e30, plugin = 1e30, automated = 1e30;  // best seconds per round
+  // Best seconds per round. `split` is the engine called once per sub-block of the automated
+  // run: what the automated plug-in path costs without the plug-in around it.
+  double engine = 1e30, split = 1e30, plugin = 1e30, automated = 1e30;
 };
 
 }  // namespace
@@ -49,10 +53,10 @@ int RunBench(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
     return fail(failure);
   }
   if (!arguments.positional().empty()) return fail("takes no operands");
-  double seconds = 10;
+  double seconds = 20;
   long block = 512;
   if (std::string failure =
-          ParseSeconds("seconds", arguments.last("seconds", "10"), 3600, &seconds);
+          ParseSeconds("seconds", arguments.last("seconds", "20"), 3600, &seconds);
       !failure.empty()) {
     return fail(failure);
   }
@@ -105,8 +109,8 @@ int RunBench(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
   std::fprintf(out,
                "tovra bench: %s, %g Hz, %ld-sample blocks, %.1f s of audio per run, best of %d\n",
                instance.className().c_str(), kRate, block, audioSeconds, kRounds);
-  std::fprintf(out, "%-36s %10s %10s %7s %12s %7s\n", "algorithm", "engine", "plug-in", "ratio",
-               "automated", "ratio");
+  std::fprintf(out, "%-32s %9s %9s %6s %11s %6s %11s\n", "algorithm", "engine", "plug-in", "ratio",
+               "automated", "ratio", "engine/8");
   double worstPlain = 0, worstAutomated = 0;
   for (int32_t step = 0; step <= algorithm->stepCount; ++step) {
     double normalized = static_cast<double>(step) / algorithm->stepCount;
@@ -118,57 +122,66 @@ int RunBench(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
     engine->setRate(kRate);
     engine->setT60(kEngineT60);
     Figures best;
-    for (int round = 0; round < kRounds; ++round) {
+    // Seconds of `run` over all blocks; a failure inside ends the measurement.
+    std::string failure;
+    auto timed = [&](auto&& run) {
       auto start = Clock::now();
-      for (long index = 0; index < blocks; ++index) {
-        // The plug-in sets the denormal guard per process call; the engine gets the same.
-        corvan::dsp::ScopedFlushDenormals guard;
-        engine->setT60(kEngineT60);
-        engine->process(step, left.data(), right.data(), outLeft.data(), outRight.data(),
-                        static_cast<int>(block), kEngineMix);
-      }
+      for (long index = 0; index < blocks && failure.empty(); ++index) run();
+      return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    for (int round = 0; round < kRounds && failure.empty(); ++round) {
       best.engine =
-          std::min(best.engine, std::chrono::duration<double>(Clock::now() - start).count());
-
-      start = Clock::now();
-      for (long index = 0; index < blocks; ++index) {
-        if (std::string failure = session.Process(processor, static_cast<int32_t>(block));
-            !failure.empty()) {
-          return fail(failure);
-        }
-      }
-      best.plugin =
-          std::min(best.plugin, std::chrono::duration<double>(Clock::now() - start).count());
-
-      start = Clock::now();
-      for (long index = 0; index < blocks; ++index) {
-        // Points between sample positions, so the block splits into 9 sub-blocks; the values
-        // step around the current mix by 1 % so the sound stays the same kind of work.
-        for (int point = 0; point < kAutomationPoints; ++point) {
-          auto offset = static_cast<int32_t>((2 * point + 1) * block / (2 * kAutomationPoints));
-          double value = std::clamp(mixValue + (point % 2 == 0 ? 0.01 : -0.01), 0.0, 1.0);
-          session.changes().AddPoint(mix->id, offset, value);
-        }
-        if (std::string failure = session.Process(processor, static_cast<int32_t>(block));
-            !failure.empty()) {
-          return fail(failure);
-        }
-      }
-      best.automated =
-          std::min(best.automated, std::chrono::duration<double>(Clock::now() - start).count());
+          std::min(best.engine, timed([&] {
+                     // The plug-in sets the denormal guard per process call; the engine gets the
+                     // same.
+                     corvan::dsp::ScopedFlushDenormals guard;
+                     engine->setT60(kEngineT60);
+                     engine->process(step, left.data(), right.data(), outLeft.data(),
+                                     outRight.data(), static_cast<int>(block), kEngineMix);
+                   }));
+      best.split = std::min(best.split, timed([&] {
+                              corvan::dsp::ScopedFlushDenormals guard;
+                              for (int point = 0; point < kAutomationPoints; ++point) {
+                                engine->setT60(kEngineT60);
+                                long first = point * block / kAutomationPoints;
+                                long end = (point + 1) * block / kAutomationPoints;
+                                auto at = static_cast<size_t>(first);
+                                engine->process(step, left.data() + at, right.data() + at,
+                                                outLeft.data() + at, outRight.data() + at,
+                                                static_cast<int>(end - first), kEngineMix);
+                              }
+                            }));
+      best.plugin = std::min(best.plugin, timed([&] {
+                               failure = session.Process(processor, static_cast<int32_t>(block));
+                             }));
+      best.automated = std::min(
+          best.automated, timed([&] {
+            // Evenly spaced from the block's start, as a host sends a ramp sampled 8 times per
+            // block: 8 sub-blocks. The values step around the current mix by 1 % so the sound
+            // stays the same kind of work.
+            for (int point = 0; point < kAutomationPoints; ++point) {
+              auto offset = static_cast<int32_t>(point * block / kAutomationPoints);
+              double value = std::clamp(mixValue + (point % 2 == 0 ? 0.01 : -0.01), 0.0, 1.0);
+              session.changes().AddPoint(mix->id, offset, value);
+            }
+            failure = session.Process(processor, static_cast<int32_t>(block));
+          }));
     }
+    if (!failure.empty()) return fail(failure);
     double plainRatio = best.plugin / best.engine;
     double automatedRatio = best.automated / best.engine;
     worstPlain = std::max(worstPlain, plainRatio);
     worstAutomated = std::max(worstAutomated, automatedRatio);
     std::string name = instance.ValueText(algorithm->id, normalized);
-    std::fprintf(out, "%-36s %9.1fx %9.1fx %7.3f %11.1fx %7.3f\n", name.c_str(),
+    std::fprintf(out, "%-32s %8.0fx %8.0fx %6.3f %10.0fx %6.3f %10.0fx\n", name.c_str(),
                  audioSeconds / best.engine, audioSeconds / best.plugin, plainRatio,
-                 audioSeconds / best.automated, automatedRatio);
+                 audioSeconds / best.automated, automatedRatio, audioSeconds / best.split);
   }
-  std::fprintf(out,
-               "real-time factor: seconds of audio per second of processing; ratio: plug-in time "
-               "over engine time\n");
+  std::fprintf(
+      out,
+      "real-time factor: seconds of audio per second of processing; ratio: plug-in time "
+      "over engine time;\nengine/8: the engine alone, called once per sub-block of the automated "
+      "run\n");
   std::fprintf(out,
                "worst ratio %.3f without automation (goal 1.15: %s), %.3f with %d points per "
                "block (goal 1.5: %s)\n",

@@ -9,10 +9,13 @@
 namespace tovra::tool {
 namespace {
 
-constexpr double kSeconds = 3.0;
-constexpr double kClickTimes[] = {0.0, 0.35, 0.7};
+// Clicks first, then the chord, then one last click close to the end, so that the reverb of
+// the last click is what rings on after the signal stops.
+constexpr double kSeconds = 2.5;
+constexpr double kClickTimes[] = {0.0, 0.3, 0.6, 2.3};
 constexpr double kClickSeconds = 0.012;
-constexpr double kChordStart = 1.1;
+constexpr double kChordStart = 0.9;
+constexpr double kChordDecaySeconds = 1.2;                              // to 60 dB below its start
 constexpr double kChordFrequencies[] = {220.0, 277.18, 329.63, 440.0};  // A, C#, E, A
 
 }  // namespace
@@ -36,11 +39,11 @@ Audio MakeTestTone(int sampleRate) {
       audio.samples[first + index] += static_cast<float>(0.5 * noise * envelope);
     }
   }
-  // The chord: a soft attack, then a decay of about 60 dB over 1.4 s.
+  // The chord: a soft attack, then an exponential decay.
   auto chordFirst = static_cast<size_t>(kChordStart * rate);
   for (size_t index = chordFirst; index < frames; ++index) {
     double t = static_cast<double>(index - chordFirst) / rate;
-    double envelope = std::min(1.0, t / 0.005) * std::exp(-t * 6.9 / 1.4);
+    double envelope = std::min(1.0, t / 0.005) * std::exp(-t * 6.9 / kChordDecaySeconds);
     double sum = 0;
     for (double frequency : kChordFrequencies) {
       sum += std::sin(2.0 * std::numbers::pi * frequency * t);

@@ -1,6 +1,6 @@
 // `tovra tone OUT.wav [--rate HZ]`: a short dry test signal for listening to a reverb: three
-// percussive clicks, then a decaying A major chord, then a moment of silence. Mono, 32-bit
-// float, the same samples on every run.
+// percussive clicks, a decaying A major chord and a last click just before the end. Mono,
+// 32-bit float, the same samples on every run.
 #pragma once
 
 #include <cstdio>
