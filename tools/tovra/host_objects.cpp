@@ -1,5 +1,6 @@
 #include "tovra/host_objects.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tovra::tool {
@@ -222,6 +223,69 @@ bool EventList::Add(const vst3::Event& event) {
   if (events_.size() >= capacity_) return false;
   events_.push_back(event);
   return true;
+}
+
+namespace {
+
+MemoryStream* streamOf(void* self) {
+  struct Record {
+    const vst3::IBStreamVtbl* vtbl;
+    MemoryStream* owner;
+  };
+  return static_cast<Record*>(self)->owner;
+}
+
+const vst3::IBStreamVtbl memoryStreamVtbl = {
+    {noInterface, fixedCount, fixedCount},
+    [](void* self, void* buffer, int32_t count, int32_t* read) {
+      return streamOf(self)->Read(buffer, count, read);
+    },
+    [](void* self, void* buffer, int32_t count, int32_t* written) {
+      return streamOf(self)->Write(buffer, count, written);
+    },
+    [](void* self, int64_t position, int32_t mode, int64_t* result) {
+      return streamOf(self)->Seek(position, mode, result);
+    },
+    [](void* self, int64_t* position) -> vst3::tresult {
+      if (position == nullptr) return vst3::kInvalidArgument;
+      *position = streamOf(self)->position();
+      return vst3::kResultOk;
+    },
+};
+
+}  // namespace
+
+MemoryStream::MemoryStream() : record_{&memoryStreamVtbl, this} {}
+
+vst3::tresult MemoryStream::Read(void* buffer, int32_t count, int32_t* read) {
+  if (count < 0 || (buffer == nullptr && count > 0)) return vst3::kInvalidArgument;
+  size_t available = position_ < bytes_.size() ? bytes_.size() - position_ : 0;
+  size_t taken = std::min(available, static_cast<size_t>(count));
+  if (taken > 0) std::memcpy(buffer, bytes_.data() + position_, taken);
+  position_ += taken;
+  if (read != nullptr) *read = static_cast<int32_t>(taken);
+  return vst3::kResultOk;
+}
+
+vst3::tresult MemoryStream::Write(const void* buffer, int32_t count, int32_t* written) {
+  if (count < 0 || (buffer == nullptr && count > 0)) return vst3::kInvalidArgument;
+  auto size = static_cast<size_t>(count);
+  if (position_ + size > bytes_.size()) bytes_.resize(position_ + size);
+  if (size > 0) std::memcpy(bytes_.data() + position_, buffer, size);
+  position_ += size;
+  if (written != nullptr) *written = count;
+  return vst3::kResultOk;
+}
+
+vst3::tresult MemoryStream::Seek(int64_t position, int32_t mode, int64_t* result) {
+  int64_t base = mode == vst3::kIBSeekSet   ? 0
+                 : mode == vst3::kIBSeekCur ? static_cast<int64_t>(position_)
+                 : mode == vst3::kIBSeekEnd ? static_cast<int64_t>(bytes_.size())
+                                            : -1;
+  if (base < 0 || base + position < 0) return vst3::kInvalidArgument;
+  position_ = static_cast<size_t>(base + position);
+  if (result != nullptr) *result = static_cast<int64_t>(position_);
+  return vst3::kResultOk;
 }
 
 }  // namespace tovra::tool

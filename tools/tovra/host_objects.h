@@ -11,6 +11,7 @@
 #include "vst3/audio_processor.h"
 #include "vst3/edit_controller.h"
 #include "vst3/events.h"
+#include "vst3/ibstream.h"
 #include "vst3/parameter_changes.h"
 
 namespace tovra::tool {
@@ -106,6 +107,32 @@ class EventList {
   Record record_;
   std::vector<vst3::Event> events_;
   size_t capacity_;
+};
+
+// IBStream over a growing byte buffer: what the plug-in writes with getState, or what it
+// reads back with setState. Seekable; reads past the end return what is left.
+class MemoryStream {
+ public:
+  MemoryStream();
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
+
+  vst3::IBStream* interface() { return reinterpret_cast<vst3::IBStream*>(&record_); }
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+  vst3::tresult Read(void* buffer, int32_t count, int32_t* read);
+  vst3::tresult Write(const void* buffer, int32_t count, int32_t* written);
+  vst3::tresult Seek(int64_t position, int32_t mode, int64_t* result);
+  int64_t position() const { return static_cast<int64_t>(position_); }
+
+ private:
+  struct Record {
+    const vst3::IBStreamVtbl* vtbl;
+    MemoryStream* owner;
+  };
+  Record record_;
+  std::vector<uint8_t> bytes_;
+  size_t position_ = 0;
 };
 
 }  // namespace tovra::tool

@@ -77,6 +77,16 @@ std::string printInstance(vst3::IPluginFactory* factory, int32_t index, std::FIL
       }
     }
   }
+  // The state a host would store in its project; a refusal is shown, not fatal, since
+  // listing must work for plug-ins that save nothing.
+  MemoryStream state;
+  vst3::tresult saved =
+      instance.component()->vtbl->getState(instance.component(), state.interface());
+  if (saved == vst3::kResultOk) {
+    std::fprintf(out, "      state:       %zu bytes\n", state.bytes().size());
+  } else {
+    std::fprintf(out, "      state:       getState: %s\n", ResultName(saved).c_str());
+  }
   std::fprintf(out, "      program lists: %zu\n", lists.size());
   for (const ProgramList& list : lists) {
     std::fprintf(out, "        list %d \"%s\", %zu programs\n", list.id, list.name.c_str(),
