@@ -59,8 +59,12 @@ std::string printInstance(vst3::IPluginFactory* factory, int32_t index, std::FIL
   if (std::string failure = instance.ReadProgramLists(&lists); !failure.empty()) return failure;
   std::fprintf(out, "      parameters:  %zu\n", parameters.size());
   for (const ParameterDescription& parameter : parameters) {
-    std::fprintf(out, "        id %u \"%s\" (short \"%s\") units \"%s\"\n", parameter.id,
-                 parameter.title.c_str(), parameter.shortTitle.c_str(), parameter.units.c_str());
+    // id 0 "T60" [ms], with the short title only where it differs.
+    std::string units = parameter.units.empty() ? "" : " [" + parameter.units + "]";
+    std::string shortTitle =
+        parameter.shortTitle == parameter.title ? "" : " (short \"" + parameter.shortTitle + "\")";
+    std::fprintf(out, "        id %u \"%s\"%s%s\n", parameter.id, parameter.title.c_str(),
+                 units.c_str(), shortTitle.c_str());
     std::string steps =
         parameter.stepCount == 0 ? "continuous" : std::to_string(parameter.stepCount) + " steps";
     // The default as the plug-in shows it, with the unit after a number.
