@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <cstring>
+
 namespace tovra::tool {
 
 std::string LibraryPath(const std::string& bundlePath) {
@@ -15,6 +17,21 @@ std::string LibraryPath(const std::string& bundlePath) {
     name.resize(name.size() - 5);
   }
   return path + "/Contents/x86_64-linux/" + name + ".so";
+}
+
+std::string Bounded(const char* text, size_t capacity) {
+  return std::string(text, strnlen(text, capacity));
+}
+
+std::string HexID(const char* cid) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text;
+  for (int byte = 0; byte < 16; ++byte) {
+    auto value = static_cast<unsigned char>(cid[byte]);
+    text += digits[value >> 4];
+    text += digits[value & 0x0F];
+  }
+  return text;
 }
 
 std::string Bundle::Load(const std::string& path) {

@@ -9,22 +9,6 @@
 namespace tovra::tool {
 namespace {
 
-// The host's char buffers are terminated by the plug-in, but a foreign bundle may not do so.
-std::string bounded(const char* text, size_t capacity) {
-  return std::string(text, strnlen(text, capacity));
-}
-
-std::string hexID(const char* cid) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string text;
-  for (int byte = 0; byte < 16; ++byte) {
-    auto value = static_cast<unsigned char>(cid[byte]);
-    text += digits[value >> 4];
-    text += digits[value & 0x0F];
-  }
-  return text;
-}
-
 std::string flagNames(int32_t flags) {
   static const struct {
     int32_t bit;
@@ -119,9 +103,9 @@ int RunInfo(const std::string& bundlePath, std::FILE* out, std::FILE* errors) {
   }
   std::fprintf(out, "Bundle:  %s\n", bundlePath.c_str());
   std::fprintf(out, "Vendor:  %s\n",
-               bounded(factoryInfo.vendor, sizeof(factoryInfo.vendor)).c_str());
-  std::fprintf(out, "URL:     %s\n", bounded(factoryInfo.url, sizeof(factoryInfo.url)).c_str());
-  std::fprintf(out, "E-mail:  %s\n", bounded(factoryInfo.email, sizeof(factoryInfo.email)).c_str());
+               Bounded(factoryInfo.vendor, sizeof(factoryInfo.vendor)).c_str());
+  std::fprintf(out, "URL:     %s\n", Bounded(factoryInfo.url, sizeof(factoryInfo.url)).c_str());
+  std::fprintf(out, "E-mail:  %s\n", Bounded(factoryInfo.email, sizeof(factoryInfo.email)).c_str());
   std::fprintf(out, "Flags:   %d\n", factoryInfo.flags);
   int32_t count = factory->vtbl->countClasses(factory);
   std::fprintf(out, "Classes: %d\n", count);
@@ -131,14 +115,14 @@ int RunInfo(const std::string& bundlePath, std::FILE* out, std::FILE* errors) {
       std::fprintf(errors, "tovra: %s: getClassInfo(%d) failed\n", bundlePath.c_str(), index);
       return 1;
     }
-    std::fprintf(out, "  [%d] %s\n", index, bounded(info.name, sizeof(info.name)).c_str());
+    std::fprintf(out, "  [%d] %s\n", index, Bounded(info.name, sizeof(info.name)).c_str());
     std::fprintf(out, "      category:    %s\n",
-                 bounded(info.category, sizeof(info.category)).c_str());
-    std::fprintf(out, "      class id:    %s\n", hexID(info.cid).c_str());
+                 Bounded(info.category, sizeof(info.category)).c_str());
+    std::fprintf(out, "      class id:    %s\n", HexID(info.cid).c_str());
     std::fprintf(out, "      cardinality: %d\n", info.cardinality);
     if (std::string failure = printInstance(factory, index, out); !failure.empty()) {
       std::fprintf(errors, "tovra: %s: %s: %s\n", bundlePath.c_str(),
-                   bounded(info.name, sizeof(info.name)).c_str(), failure.c_str());
+                   Bounded(info.name, sizeof(info.name)).c_str(), failure.c_str());
       return 1;
     }
   }

@@ -13,10 +13,6 @@
 namespace tovra::tool {
 namespace {
 
-std::string bounded(const char* text, size_t capacity) {
-  return std::string(text, strnlen(text, capacity));
-}
-
 std::string quoted(const std::string& text) {
   std::string out = "\"";
   for (unsigned char c : text) {
@@ -33,18 +29,6 @@ std::string quoted(const std::string& text) {
   }
   return out + "\"";
 }
-
-std::string hexID(const char* cid) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string text;
-  for (int byte = 0; byte < 16; ++byte) {
-    auto value = static_cast<unsigned char>(cid[byte]);
-    text += digits[value >> 4];
-    text += digits[value & 0x0F];
-  }
-  return text;
-}
-
 std::string subCategoryArray(const std::string& joined) {
   std::string out = "[";
   size_t start = 0;
@@ -121,7 +105,7 @@ int RunModuleInfo(const std::vector<std::string>& words, std::FILE* out, std::FI
       extended = static_cast<IPluginFactory2*>(object);
     }
   }
-  const std::string vendor = bounded(factoryInfo.vendor, sizeof(factoryInfo.vendor));
+  const std::string vendor = Bounded(factoryInfo.vendor, sizeof(factoryInfo.vendor));
   const std::string givenVersion = arguments.last("version", "");
   const std::string givenSubCategories = arguments.last("sub-categories", "");
 
@@ -135,17 +119,17 @@ int RunModuleInfo(const std::vector<std::string>& words, std::FILE* out, std::FI
       failure = bundlePath + ": getClassInfo(" + std::to_string(index) + ") failed";
       break;
     }
-    std::string category = bounded(info.category, sizeof(info.category));
+    std::string category = Bounded(info.category, sizeof(info.category));
     std::string classVendor = vendor, version = givenVersion, subCategories = givenSubCategories;
     std::string sdkVersion = kSdkVersion;
     uint32_t classFlags = 0;
     PClassInfo2 more{};
     if (extended != nullptr &&
         extended->vtbl->getClassInfo2(extended, index, &more) == vst3::kResultOk) {
-      classVendor = bounded(more.vendor, sizeof(more.vendor));
-      version = bounded(more.version, sizeof(more.version));
-      subCategories = bounded(more.subCategories, sizeof(more.subCategories));
-      sdkVersion = bounded(more.sdkVersion, sizeof(more.sdkVersion));
+      classVendor = Bounded(more.vendor, sizeof(more.vendor));
+      version = Bounded(more.version, sizeof(more.version));
+      subCategories = Bounded(more.subCategories, sizeof(more.subCategories));
+      sdkVersion = Bounded(more.sdkVersion, sizeof(more.sdkVersion));
       classFlags = more.classFlags;
     }
     if (version.empty()) {
@@ -155,9 +139,9 @@ int RunModuleInfo(const std::vector<std::string>& words, std::FILE* out, std::FI
     }
     if (firstVersion.empty()) firstVersion = version;
     classes += std::string(index == 0 ? "" : ",\n") + "    {\n" +
-               "      \"CID\": " + quoted(hexID(info.cid)) + ",\n" +
+               "      \"CID\": " + quoted(HexID(info.cid)) + ",\n" +
                "      \"Category\": " + quoted(category) + ",\n" +
-               "      \"Name\": " + quoted(bounded(info.name, sizeof(info.name))) + ",\n" +
+               "      \"Name\": " + quoted(Bounded(info.name, sizeof(info.name))) + ",\n" +
                "      \"Vendor\": " + quoted(classVendor) + ",\n" +
                "      \"Version\": " + quoted(version) + ",\n" +
                "      \"SDKVersion\": " + quoted(sdkVersion) + ",\n" +
@@ -177,8 +161,8 @@ int RunModuleInfo(const std::vector<std::string>& words, std::FILE* out, std::FI
       quoted(moduleName(bundlePath)) + ",\n" +
       "  \"Version\": " + quoted(givenVersion.empty() ? firstVersion : givenVersion) + ",\n" +
       "  \"Factory Info\": {\n" + "    \"Vendor\": " + quoted(vendor) + ",\n" +
-      "    \"URL\": " + quoted(bounded(factoryInfo.url, sizeof(factoryInfo.url))) + ",\n" +
-      "    \"E-Mail\": " + quoted(bounded(factoryInfo.email, sizeof(factoryInfo.email))) + ",\n" +
+      "    \"URL\": " + quoted(Bounded(factoryInfo.url, sizeof(factoryInfo.url))) + ",\n" +
+      "    \"E-Mail\": " + quoted(Bounded(factoryInfo.email, sizeof(factoryInfo.email))) + ",\n" +
       "    \"Flags\": {\n" + "      \"Unicode\": " + flag(vst3::PFactoryInfo::kUnicode) + ",\n" +
       "      \"Classes Discardable\": " + flag(vst3::PFactoryInfo::kClassesDiscardable) + ",\n" +
       "      \"Component Non Discardable\": " + flag(vst3::PFactoryInfo::kComponentNonDiscardable) +

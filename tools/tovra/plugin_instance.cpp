@@ -5,10 +5,6 @@
 namespace tovra::tool {
 namespace {
 
-std::string bounded(const char* text, size_t capacity) {
-  return std::string(text, strnlen(text, capacity));
-}
-
 void appendUTF8(std::string* out, uint32_t code) {
   if (code < 0x80) {
     out->push_back(static_cast<char>(code));
@@ -85,7 +81,7 @@ std::string PluginInstance::Create(vst3::IPluginFactory* factory, int32_t classI
   if (result != vst3::kResultOk) {
     return "getClassInfo(" + std::to_string(classIndex) + "): " + ResultName(result);
   }
-  className_ = bounded(info.name, sizeof(info.name));
+  className_ = Bounded(info.name, sizeof(info.name));
   void* object = nullptr;
   result = factory->vtbl->createInstance(
       factory, info.cid, reinterpret_cast<const char*>(vst3::kIComponentIid.bytes), &object);
