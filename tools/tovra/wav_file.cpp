@@ -1,5 +1,6 @@
 #include "tovra/wav_file.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,33 @@
 #include <cstring>
 
 namespace tovra::tool {
+namespace {
+
+// The temporary file being written, for the interrupt handler: a user who stops a long render
+// with Ctrl-C gets no stray hidden file. Written only outside the handler, before it can run.
+char pendingTemporary[4096];
+volatile sig_atomic_t pendingSet = 0;
+
+void removePendingAndExit(int signalNumber) {
+  if (pendingSet != 0) unlink(pendingTemporary);
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+void rememberPending(const std::string& path) {
+  pendingSet = 0;
+  if (path.empty() || path.size() >= sizeof(pendingTemporary)) return;
+  std::memcpy(pendingTemporary, path.c_str(), path.size() + 1);
+  pendingSet = 1;
+  static bool installed = false;
+  if (!installed) {
+    installed = true;
+    signal(SIGINT, removePendingAndExit);
+    signal(SIGTERM, removePendingAndExit);
+  }
+}
+
+}  // namespace
 
 std::string ReadSoundFile(const std::string& path, Audio* audio) {
   SF_INFO info{};
@@ -34,6 +62,7 @@ void AtomicWavWriter::discard() {
   file_ = nullptr;
   if (!temporary_.empty()) unlink(temporary_.c_str());
   temporary_.clear();
+  pendingSet = 0;
 }
 
 std::string AtomicWavWriter::Open(const std::string& path, int sampleRate, int channels) {
@@ -51,6 +80,7 @@ std::string AtomicWavWriter::Open(const std::string& path, int sampleRate, int c
   int descriptor = mkstemp(buffer.data());
   if (descriptor < 0) return path + ": " + std::strerror(errno);
   temporary_ = buffer.data();
+  rememberPending(temporary_);
   // mkstemp makes the file private; the result should have the permissions of any new file.
   mode_t mask = umask(0);
   umask(mask);
@@ -94,6 +124,7 @@ std::string AtomicWavWriter::Commit() {
     return path_ + ": " + reason;
   }
   temporary_.clear();
+  pendingSet = 0;
   return "";
 }
 
