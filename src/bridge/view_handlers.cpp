@@ -49,8 +49,13 @@ void BridgePlugViewDestroy(HandleID view) noexcept {
   recoverPanic("BridgePlugViewDestroy", [&] {
     std::shared_ptr<editorViewBridge> bridge =
         lookUpHandleAs<editorViewBridge>(view, HandleKind::View);
+    // The id is forgotten even when the editor fails while being removed: the host-side view
+    // is gone either way, and the bridge's destruction stops what is left of its timers.
+    struct ForgetView {
+      HandleID id;
+      ~ForgetView() { corvan::bridge::deleteHandle(id); }
+    } forget{view};
     bridge->destroy();
-    corvan::bridge::deleteHandle(view);
   });
 }
 

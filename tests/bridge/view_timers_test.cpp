@@ -230,18 +230,21 @@ TEST_F(ViewTimersTest, AHostReleasingTheViewWhileTheEditorAttachesClosesTheEdito
   vst3::IPlugView* view = createEditorView(EditorKind::Plain);
   ASSERT_NE(view, nullptr);
   setFrame(view);
-  frame_.duringResize = [&](vst3::IPlugView* asked, vst3::ViewRect*) {
-    asked->vtbl->setFrame(asked, nullptr);
-    release(asked);
-  };
+  frame_.duringResize = [&](vst3::IPlugView* asked, vst3::ViewRect*) { release(asked); };
   probe().duringAttach = [&](const plugin::EditorContext& context) {
     EXPECT_FALSE(context.StartTimer(16ms, [] {}).err);
     EXPECT_FALSE(context.RequestResize({500, 500}));
+    EXPECT_FALSE(probe().destroyed);  // the editor is still running its Attach
   };
   EXPECT_EQ(attach(view), vst3::kResultFalse);
   EXPECT_TRUE(probe().destroyed);
   EXPECT_EQ(probe().calls.back(), "Remove");
   EXPECT_TRUE(frame_.timers().empty());
+  // The timer went before the view let go of its frame.
+  auto unregistered = std::find(frame_.events.begin(), frame_.events.end(), "unregisterTimer");
+  auto lastFrameRelease = std::find(frame_.events.rbegin(), frame_.events.rend(), "frame.release");
+  ASSERT_NE(unregistered, frame_.events.end());
+  EXPECT_LT(unregistered - frame_.events.begin(), frame_.events.rend() - lastFrameRelease - 1);
 }
 
 TEST_F(ViewTimersTest, MarkDirtyNeedsAHostHandlerWithTheSecondInterface) {
