@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <string>
@@ -79,49 +80,65 @@ void BM_BlockEngine(benchmark::State& state, tovra::reverb::VectorUnit unit) {
 
 enum class Tail { noise, silenceWithGuard, silenceWithoutGuard };
 
-// 60 s through the block engine after an impulse: noise, or silence in which the tail decays
-// towards (and, without the guard, into) denormal values.
-void BM_Tail(benchmark::State& state, Tail tail) {
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// 60 s through the block engine from the state just after an impulse: noise, or silence in
+// which the tail decays towards (and, without the guard, into) denormal values. The three
+// kinds run in turn within each iteration so that load from other processes on the machine
+// falls on all of them alike; the counters hold milliseconds of CPU per 60 s and the ratios.
+void BM_Tail(benchmark::State& state) {
   const int algorithm = static_cast<int>(state.range(0));
   reverbDSP start = preparedEngine();
-  const float one = 1.0f;
-  float outL[kBlock], outR[kBlock];
-  start.process(algorithm, &one, &one, outL, outR, 1, kMix);
-  const std::vector<float> silence(kBlock, 0.0f);
-  const std::vector<float> left = tail == Tail::noise ? noise(48000, 3) : silence;
-  const std::vector<float> right = tail == Tail::noise ? noise(48000, 4) : silence;
-  const std::size_t period = left.size() / kBlock * kBlock;
-  reverbDSP dsp = start;
-  for (auto _ : state) {
-    state.PauseTiming();
-    dsp = start;  // same sizes: copies into the existing buffers
-    state.ResumeTiming();
-    std::optional<corvan::dsp::ScopedFlushDenormals> guard;
-    if (tail != Tail::silenceWithoutGuard) {
-      guard.emplace();
-    }
-    std::size_t offset = 0;
-    for (int done = 0; done < kTailFrames; done += kBlock) {
-      dsp.process(algorithm, left.data() + offset, right.data() + offset, outL, outR, kBlock, kMix);
-      offset = (offset + kBlock) % period;
-    }
-    guard.reset();
-    benchmark::DoNotOptimize(outL);
-    benchmark::ClobberMemory();
+  {
+    corvan::dsp::ScopedFlushDenormals guard;
+    const float one = 1.0f;
+    float left = 0, right = 0;
+    start.process(algorithm, &one, &one, &left, &right, 1, kMix);
   }
-  state.counters["frames"] = kTailFrames;
+  const std::vector<float> silence(kBlock, 0.0f);
+  const std::vector<float> noiseLeft = noise(48000 / kBlock * kBlock, 3);
+  const std::vector<float> noiseRight = noise(noiseLeft.size(), 4);
+  std::vector<float> outL(kBlock), outR(kBlock);
+  reverbDSP dsp = start;
+  double seconds[3] = {0, 0, 0};
+  for (auto _ : state) {
+    for (Tail tail : {Tail::noise, Tail::silenceWithGuard, Tail::silenceWithoutGuard}) {
+      dsp = start;  // same sizes: copies into the existing buffers
+      const bool isNoise = tail == Tail::noise;
+      const double begin = threadCpuSeconds();
+      std::optional<corvan::dsp::ScopedFlushDenormals> guard;
+      if (tail != Tail::silenceWithoutGuard) {
+        guard.emplace();
+      }
+      std::size_t offset = 0;
+      for (int done = 0; done < kTailFrames; done += kBlock) {
+        const float* left = isNoise ? noiseLeft.data() + offset : silence.data();
+        const float* right = isNoise ? noiseRight.data() + offset : silence.data();
+        dsp.process(algorithm, left, right, outL.data(), outR.data(), kBlock, kMix);
+        offset = (offset + kBlock) % noiseLeft.size();
+      }
+      guard.reset();
+      benchmark::DoNotOptimize(outL.data());
+      benchmark::ClobberMemory();
+      seconds[static_cast<int>(tail)] += threadCpuSeconds() - begin;
+    }
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["noise_ms"] = seconds[0] / iterations * 1e3;
+  state.counters["silence_guard_ms"] = seconds[1] / iterations * 1e3;
+  state.counters["silence_no_guard_ms"] = seconds[2] / iterations * 1e3;
+  state.counters["guard_silence/noise"] = seconds[1] / seconds[0];
+  state.counters["silence_no_guard/guard"] = seconds[2] / seconds[1];
 }
 
 BENCHMARK(BM_SampleLoop)->DenseRange(0, 4);
 BENCHMARK_CAPTURE(BM_BlockEngine, best, tovra::reverb::bestVectorUnit())->DenseRange(0, 4);
 BENCHMARK_CAPTURE(BM_BlockEngine, sse2, tovra::reverb::VectorUnit::sse2)->DenseRange(0, 4);
-BENCHMARK_CAPTURE(BM_Tail, noise, Tail::noise)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tail, silence_guard, Tail::silenceWithGuard)
-    ->DenseRange(0, 4)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tail, silence_no_guard, Tail::silenceWithoutGuard)
-    ->DenseRange(0, 4)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tail)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // Keeps the console output and remembers CPU nanoseconds per frame by benchmark name.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -132,14 +149,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
       // Single runs, or with --benchmark_repetitions the median of the repetitions.
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+      std::string key = run.run_name.str();
+      key = key.substr(0, key.find("/min_time:"));
+      for (const auto& [name, counter] : run.counters) {
+        counters[key][name] = counter.value;
+      }
       const auto frames = run.counters.find("frames");
       if (frames == run.counters.end()) continue;
       const double seconds =
           run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      nanosecondsPerFrame[run.run_name.str()] = seconds * 1e9 / frames->second.value;
+      nanosecondsPerFrame[key] = seconds * 1e9 / frames->second.value;
     }
   }
   std::map<std::string, double> nanosecondsPerFrame;
+  std::map<std::string, std::map<std::string, double>> counters;
 };
 
 void printRatios(const RatioReporter& reporter) {
@@ -165,14 +188,12 @@ void printRatios(const RatioReporter& reporter) {
       "\nalgorithm  60 s noise ms  silence+guard ms  silence-guard ms  guard:silence/noise"
       "  silence:unguarded/guarded\n");
   for (int a = 0; a <= 4; ++a) {
-    const std::string arg = "/" + std::to_string(a);
-    const double noiseCost = at("BM_Tail/noise" + arg);
-    const double guarded = at("BM_Tail/silence_guard" + arg);
-    const double unguarded = at("BM_Tail/silence_no_guard" + arg);
-    if (noiseCost == 0 || guarded == 0 || unguarded == 0) continue;
-    const double toMs = kTailFrames * 1e-6;
-    std::printf("%9d  %13.1f  %16.1f  %16.1f  %19.2f  %25.2f\n", a, noiseCost * toMs,
-                guarded * toMs, unguarded * toMs, guarded / noiseCost, unguarded / guarded);
+    const auto it = reporter.counters.find("BM_Tail/" + std::to_string(a));
+    if (it == reporter.counters.end()) continue;
+    const auto& c = it->second;
+    std::printf("%9d  %13.1f  %16.1f  %16.1f  %19.2f  %25.2f\n", a, c.at("noise_ms"),
+                c.at("silence_guard_ms"), c.at("silence_no_guard_ms"), c.at("guard_silence/noise"),
+                c.at("silence_no_guard/guard"));
   }
 }
 

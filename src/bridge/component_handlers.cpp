@@ -35,9 +35,6 @@ void writeLine(const std::string& line) {
   }
 }
 
-// Answers as for an absent id until the operation behind the handler exists.
-constexpr auto notYetBuilt = [](componentWrapper&) { return vst3::kResultFalse; };
-
 }  // namespace
 
 void BridgeReleaseComponent(ComponentID id) noexcept {
@@ -187,19 +184,4 @@ vst3::tresult BridgeAudioGetBusArrangement(ComponentID id, int32_t direction, in
     *arrangement = value;
     return vst3::kResultOk;
   });
-}
-
-// The audio path is built on the processing context; until its operations exist these
-// handlers give their Absent-id answers.
-
-vst3::tresult BridgeAudioSetupProcessing(ComponentID id, vst3::ProcessSetup*) noexcept {
-  return dispatchResult("BridgeAudioSetupProcessing", id, notYetBuilt);
-}
-
-vst3::tresult BridgeAudioSetProcessing(ComponentID id, int32_t) noexcept {
-  return dispatchResult("BridgeAudioSetProcessing", id, notYetBuilt);
-}
-
-vst3::tresult BridgeAudioProcess(ComponentID id, vst3::ProcessData*) noexcept {
-  return dispatchResult("BridgeAudioProcess", id, notYetBuilt);
 }

@@ -33,10 +33,6 @@ uint64_t speakerArrangement(int32_t channels) {
 componentImpl::componentImpl(std::unique_ptr<plugin::Processor> processor)
     : processor_(std::move(processor)) {
   hostCallObserver_ = dynamic_cast<plugin::HostCallObserver*>(processor_.get());
-  std::shared_ptr<process::Context> context =
-      process::NewContext(maxBlockSize_, processor_->GetParameters());
-  processCtx_.store(context.get(), std::memory_order_release);
-  retiredContexts_.push_back(std::move(context));
 }
 
 void componentImpl::traceHostCall(std::string_view method, int64_t first, int64_t second,
@@ -155,12 +151,7 @@ Error componentImpl::SetActive(bool active) {
   traceHostCall("IComponent.setActive", hostFlag(active));
   std::lock_guard lock(mu_);
   active_ = active;
-  if (!active) {
-    if (process::Context* context = processCtx_.load(std::memory_order_acquire)) {
-      context->ResetParameterChanges();
-      context->ClearAllEvents();
-    }
-  }
+  if (!active) audio_.ResetContext();
   return processor_->SetActive(active);
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/audio_path.h"
 #include "bridge/component.h"
 #include "framework/bus/configuration.h"
 #include "framework/param/registry.h"
@@ -34,8 +35,10 @@ class componentImpl final : public Component {
   plugin::Processor& processor() { return *processor_; }
   void linkWrapper(componentWrapper* wrapper) { wrapper_ = wrapper; }
   componentWrapper* wrapper() const { return wrapper_; }
+  // The audio path: processing setup, the processing switch and process.
+  audioPath& audio() { return audio_; }
   // [audio thread] The current processing context; replaced only by processing setup.
-  process::Context* context() const { return processCtx_.load(std::memory_order_acquire); }
+  process::Context* context() const { return audio_.Context(); }
 
   // Reports a host call to the processor's observer, if it has one. Never allocates.
   void traceHostCall(std::string_view method, int64_t first = 0, int64_t second = 0,
@@ -81,11 +84,6 @@ class componentImpl final : public Component {
   std::unique_ptr<plugin::Processor> processor_;
   plugin::HostCallObserver* hostCallObserver_ = nullptr;  // the processor itself, or null
   componentWrapper* wrapper_ = nullptr;                   // owns this component
-  // Published whole by processing setup; the audio thread only loads it. Replaced contexts
-  // stay alive in retiredContexts_ (under mu_) for the component's life, since an audio
-  // thread may still hold one.
-  std::atomic<process::Context*> processCtx_{nullptr};
-  std::vector<std::shared_ptr<process::Context>> retiredContexts_;
   // Written by Initialize (and processing setup) on the main thread, read by bus queries.
   std::shared_ptr<bus::Configuration> busConfig_;
   // mu: serializes SetActive, Terminate and processing setup; taken on the main thread
@@ -94,6 +92,9 @@ class componentImpl final : public Component {
   int32_t maxBlockSize_ = 8192;
   bool active_ = false;      // guarded by mu_
   bool terminated_ = false;  // guarded by mu_
+  // Declared last: it is built from the processor, mu_, maxBlockSize_ and busConfig_. It owns
+  // the processing context.
+  audioPath audio_{*this, mu_, maxBlockSize_, busConfig_};
 };
 
 inline int64_t hostFlag(bool value) { return value ? 1 : 0; }

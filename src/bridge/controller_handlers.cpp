@@ -163,16 +163,6 @@ vst3::tresult BridgeEditControllerSetComponentHandler(ComponentID id, void* hand
                         });
 }
 
-int32_t BridgeHasMIDIControllerMapping(ComponentID id) noexcept {
-  return dispatchValue<int32_t>("BridgeHasMIDIControllerMapping", id, 0, 0,
-                                [](auto&) { return int32_t{0}; });
-}
-
-vst3::tresult BridgeGetMIDIControllerAssignment(ComponentID id, int32_t, int16_t, int16_t,
-                                                uint32_t*) noexcept {
-  return dispatchResult("BridgeGetMIDIControllerAssignment", id, notYetBuilt);
-}
-
 int32_t BridgeFactoryProgramListCount(ComponentID id) noexcept {
   return dispatchValue<int32_t>("BridgeFactoryProgramListCount", id, 0, 0,
                                 [](auto&) { return int32_t{0}; });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tovra/bundle.h"
+#include "tovra/parameter_listing.h"
 
 namespace tovra::tool {
 namespace {
@@ -58,6 +59,11 @@ int RunInfo(const std::string& bundlePath, std::FILE* out, std::FILE* errors) {
                  bounded(info.category, sizeof(info.category)).c_str());
     std::fprintf(out, "      class id:    %s\n", hexID(info.cid).c_str());
     std::fprintf(out, "      cardinality: %d\n", info.cardinality);
+    if (std::string failure = PrintParametersAndPrograms(factory, info.cid, out);
+        !failure.empty()) {
+      std::fprintf(errors, "tovra: %s: class %d: %s\n", bundlePath.c_str(), index, failure.c_str());
+      return 1;
+    }
   }
   return 0;
 }

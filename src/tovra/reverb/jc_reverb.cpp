@@ -33,7 +33,8 @@ Frame jcReverb::sample(float x, float mix) noexcept {
   const float f = f32(sum);
   const float a = output[0].tick(f);
   const float b = output[1].tick(f);
-  // 32-bit arithmetic: the product and the sum each round to float.
+  // The outputs are 32-bit arithmetic on 32-bit values: the product rounds to float, then
+  // the sum (unlike the loop inputs, which are formed in 64 bits and rounded once).
   return {a * mix + dry, b * mix + dry};
 }
 

@@ -30,7 +30,8 @@ Frame prcReverb::sample(float x, float mix) noexcept {
   const float dry = innerDry(x, mix);
   const float c = comb[0].tick(comb[0].input(v));
   const float d = comb[1].tick(comb[1].input(v));
-  // 32-bit arithmetic: the product and the sum each round to float.
+  // The outputs are 32-bit arithmetic on 32-bit values: the product rounds to float, then
+  // the sum (unlike the loop inputs, which are formed in 64 bits and rounded once).
   return {c * mix + dry, d * mix + dry};
 }
 

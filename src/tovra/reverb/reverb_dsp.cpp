@@ -72,7 +72,9 @@ Frame reverbDSP::sample(int algorithm, float left, float right, float mix) noexc
     case 3:
     case 4: {
       // JC on the plain sum, the second reverberator on the difference with its outputs
-      // crossed. The halved sums stay in 64 bits until the output rounds them.
+      // crossed. Sum and difference are formed from the widened inputs and rounded where a
+      // reverberator takes its 32-bit input (the same value as a 32-bit sum); the halved wet
+      // sums are not said to be stored, so they stay in 64 bits until the output rounds them.
       const Frame j = jc.sample(f32(l + r), mix);
       const Frame s =
           algorithm == 3 ? network.sample(f32(l - r), mix) : prc.sample(f32(l - r), mix);

@@ -51,6 +51,8 @@ float combTap::input(float x) const noexcept {
   return f32(f64(feedback) * f64(last) + f64(x));
 }
 
+// The exponent -3 · length / (seconds · rate) in 64 bits, the power in 64 bits, rounded once
+// where the feedback is stored.
 void combTap::setT60(float seconds, double rate) noexcept {
   feedback = f32(std::pow(10.0, -3.0 * length / (f64(seconds) * rate)));
 }

@@ -2,6 +2,7 @@
 // rates, states and call sizes, process over whole buffers must give exactly the bits of n
 // calls of sample, in place or not.
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <algorithm>
 #include <cstring>
@@ -30,6 +31,12 @@ struct Scenario {
   // A rate set after a stretch of signal at 48 kHz: lengths change, power-of-two buffers (and
   // their stale `last` values) are kept.
   double changedRate = 0;
+  // The reverberation time at the start and from the change on.
+  float t60 = 0.7f;
+  float laterT60 = 1.3f;
+  // A power of two the test signal is scaled by: small ones put the whole signal at or below
+  // the smallest normal float, where flush-to-zero and denormals-are-zero decide the result.
+  float inputScale = 1;
 };
 
 reverbDSP prepare(const Scenario& s, int algorithm) {
@@ -38,14 +45,14 @@ reverbDSP prepare(const Scenario& s, int algorithm) {
     return dsp;
   }
   dsp.setRate(s.rate);
-  dsp.setT60(0.7f);
+  dsp.setT60(s.t60);
   if (s.changedRate != 0) {
     const Stereo warm = impulseNoiseSilence(3000, 3000);
     Stereo out = warm;
     runSamples(dsp, algorithm == 5 ? 3 : algorithm, warm, out, 0.6f, 0, 3000);
     runSamples(dsp, 4, warm, out, 0.6f, 0, 3000);
     dsp.setRate(s.changedRate);
-    dsp.setT60(0.7f);
+    dsp.setT60(s.t60);
   }
   return dsp;
 }
@@ -73,7 +80,18 @@ void compare(const Scenario& scenario, int algorithm, int blockSize, Buffers buf
                std::to_string(blockSize) + (buffers == Buffers::inPlace ? ", in place" : "") +
                (unit == VectorUnit::avx2 ? ", AVX2" : ", SSE2"));
   const float mix = 0.35f;
-  const Stereo in = impulseNoiseSilence(kFrames, 8000);
+  Stereo in = impulseNoiseSilence(kFrames, 8000);
+  {
+    // Scaled with denormals kept, also where the caller has set the guard.
+    const unsigned int saved = _mm_getcsr();
+    _mm_setcsr(saved & ~(corvan::dsp::ScopedFlushDenormals::kFlushToZero |
+                         corvan::dsp::ScopedFlushDenormals::kDenormalsAreZero));
+    for (std::size_t i = 0; i < in.left.size(); ++i) {
+      in.left[i] *= scenario.inputScale;
+      in.right[i] *= scenario.inputScale;
+    }
+    _mm_setcsr(saved);
+  }
   reverbDSP reference = prepare(scenario, algorithm);
   reverbDSP engine = reference;
   Stereo expected = in;
@@ -83,8 +101,8 @@ void compare(const Scenario& scenario, int algorithm, int blockSize, Buffers buf
     const std::size_t n =
         std::min<std::size_t>(static_cast<std::size_t>(blockSize), in.left.size() - start);
     if (!changed && start >= kT60Change) {
-      reference.setT60(1.3f);
-      engine.setT60(1.3f);
+      reference.setT60(scenario.laterT60);
+      engine.setT60(scenario.laterT60);
       changed = true;
     }
     runSamples(reference, algorithm, in, expected, mix, start, n);
@@ -103,6 +121,10 @@ void compare(const Scenario& scenario, int algorithm, int blockSize, Buffers buf
 }
 
 const Scenario kMain{"48 kHz", 48000};
+// Signals around the smallest normal float (2^-126): the tails run through denormal values
+// (flushed with the guard), and with 2^-135 the input itself is denormal.
+const Scenario kNearDenormal{"48 kHz, input at 2^-120", 48000, 0, 0.7f, 1.3f, 0x1p-120f};
+const Scenario kDenormalInput{"48 kHz, input at 2^-135", 48000, 0, 0.7f, 1.3f, 0x1p-135f};
 
 TEST(BlockEngine, MatchesSampleForEveryAlgorithmAndBlockSize) {
   corvan::dsp::ScopedFlushDenormals guard;
@@ -122,7 +144,9 @@ TEST(BlockEngine, MatchesSampleForEveryAlgorithmAndBlockSize) {
 // its length (44.1 kHz: 127 in 128), kept buffers after a rate change, and no rate at all.
 TEST(BlockEngine, MatchesSampleAcrossRatesAndRateChanges) {
   corvan::dsp::ScopedFlushDenormals guard;
-  const Scenario scenarios[] = {{"8 kHz", 8000},
+  const Scenario scenarios[] = {kNearDenormal,
+                                kDenormalInput,
+                                {"8 kHz", 8000},
                                 {"44.1 kHz", 44100},
                                 {"96 kHz", 96000},
                                 {"48 kHz lowered to 44.1 kHz", 48000, 44100},
@@ -139,10 +163,15 @@ TEST(BlockEngine, MatchesSampleAcrossRatesAndRateChanges) {
   }
 }
 
-// The engine expects flushed denormals, but it must match the reference without them too.
+// The engine expects flushed denormals, but it must match the reference without them too,
+// denormal tails included.
 TEST(BlockEngine, MatchesSampleWithoutTheDenormalGuard) {
-  for (int algorithm : {0, 1, 2, 3, 4}) {
-    compare(kMain, algorithm, 64, Buffers::inPlace);
+  for (const Scenario& scenario : {kMain, kNearDenormal, kDenormalInput}) {
+    for (int algorithm : {0, 1, 2, 3, 4}) {
+      for (VectorUnit unit : {VectorUnit::sse2, VectorUnit::avx2}) {
+        compare(scenario, algorithm, 64, Buffers::inPlace, unit);
+      }
+    }
   }
 }
 

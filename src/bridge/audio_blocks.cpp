@@ -1,0 +1,258 @@
+// One process call's work on the context: block preparation with the transport copy and the
+// buffer mapping, automation collection, and the sample-accurate split into sub-blocks.
+// Everything here runs on the audio thread and works in storage reserved at setup.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <utility>
+
+#include "bridge/audio_path.h"
+#include "bridge/component_impl.h"
+#include "bridge/midi_events.h"
+#include "tables/host_api.h"
+
+namespace corvan::bridge {
+namespace {
+
+using vst3::ProcessContext;
+
+void copyTransport(process::TransportInfo& transport, const ProcessContext* host) {
+  transport = process::TransportInfo{};
+  if (host == nullptr) return;
+  const uint32_t state = host->state;
+  transport.IsPlaying = (state & ProcessContext::kPlaying) != 0;
+  transport.IsRecording = (state & ProcessContext::kRecording) != 0;
+  transport.IsCycling = (state & ProcessContext::kCycleActive) != 0;
+  if ((state & ProcessContext::kTempoValid) != 0) {
+    transport.HasTempo = true;
+    transport.Tempo = host->tempo;
+  }
+  if ((state & ProcessContext::kTimeSigValid) != 0) {
+    transport.HasTimeSignature = true;
+    transport.TimeSigNumerator = host->timeSigNumerator;
+    transport.TimeSigDenominator = host->timeSigDenominator;
+  }
+  if ((state & ProcessContext::kProjectTimeMusicValid) != 0) {
+    transport.HasMusicalTime = true;
+    transport.ProjectTimeMusic = host->projectTimeMusic;
+  }
+  if ((state & ProcessContext::kBarPositionValid) != 0) {
+    transport.HasBarPosition = true;
+    transport.BarPositionMusic = host->barPositionMusic;
+  }
+  if ((state & ProcessContext::kCycleValid) != 0) {
+    transport.HasCycle = true;
+    transport.CycleStartMusic = host->cycleStartMusic;
+    transport.CycleEndMusic = host->cycleEndMusic;
+  }
+  transport.ProjectTimeSamples = host->projectTimeSamples;
+  if ((state & ProcessContext::kContTimeValid) != 0) {
+    transport.HasContinuousTime = true;
+    transport.ContinuousTimeSamples = host->continousTimeSamples;
+  }
+  if ((state & ProcessContext::kClockValid) != 0) {
+    transport.SamplesToNextClock = host->samplesToNextClock;
+  }
+}
+
+// Pairs host bus i with configured bus i of one direction. A bus whose channels cannot all be
+// mapped leaves no spans behind: a processor sees a bus whole or not at all.
+void mapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusBuffers>& views,
+                  vst3::AudioBusBuffers* hostBuses, int32_t hostCount, size_t samples) {
+  if (hostBuses == nullptr || hostCount <= 0) return;
+  const size_t paired = std::min(static_cast<size_t>(hostCount), views.size());
+  for (size_t index = 0; index < paired; ++index) {
+    process::BusBuffers& view = views[index];
+    vst3::AudioBusBuffers& host = hostBuses[index];
+    if (!view.BusInfo.Active() || host.numChannels != view.BusInfo.ChannelCount) continue;
+    const size_t before = flat.size();
+    if (float** channels = getChannelBuffers32(&host)) {
+      for (int32_t channel = 0; channel < host.numChannels; ++channel) {
+        float* samplesOfChannel = channels[channel];
+        if (samplesOfChannel != nullptr) flat.emplace_back(samplesOfChannel, samples);
+      }
+    }
+    if (flat.size() - before == static_cast<size_t>(view.BusInfo.ChannelCount)) {
+      view.Channels.assign(flat.begin() + static_cast<std::ptrdiff_t>(before), flat.end());
+    } else {
+      flat.resize(before);
+    }
+  }
+}
+
+// The part [start, end) of a channel that is longer than start.
+std::span<float> cut(std::span<float> channel, std::ptrdiff_t start, std::ptrdiff_t end) {
+  const auto from = static_cast<size_t>(start);
+  const size_t to = std::min(channel.size(), static_cast<size_t>(end));
+  return channel.subspan(from, to - from);
+}
+
+void sliceViews(const std::vector<process::BusBuffers>& full,
+                std::vector<process::BusBuffers>& chunk, std::vector<std::span<float>>& flat,
+                std::ptrdiff_t start, std::ptrdiff_t end) {
+  flat.clear();
+  for (size_t bus = 0; bus < full.size() && bus < chunk.size(); ++bus) {
+    chunk[bus].Channels.clear();
+    for (std::span<float> channel : full[bus].Channels) {
+      if (channel.size() <= static_cast<size_t>(start)) continue;
+      std::span<float> part = cut(channel, start, end);
+      flat.push_back(part);
+      chunk[bus].Channels.push_back(part);
+    }
+  }
+}
+
+void sliceFlat(const std::vector<std::span<float>>& full, std::vector<std::span<float>>& chunk,
+               std::ptrdiff_t start, std::ptrdiff_t end) {
+  chunk.clear();
+  for (std::span<float> channel : full) {
+    if (channel.size() > static_cast<size_t>(start)) chunk.push_back(cut(channel, start, end));
+  }
+}
+
+}  // namespace
+
+void audioPath::prepare(processingResources& resources, const vst3::ProcessData& data) {
+  process::Context& context = *resources.context;
+  context.SampleRate = SampleRate();
+  context.ResetParameterChanges();
+  context.ClearAllEvents();
+  context.Input.clear();
+  context.Output.clear();
+  if (context.Buses) {
+    for (process::BusBuffers& view : context.Buses->InputBuses) view.Channels.clear();
+    for (process::BusBuffers& view : context.Buses->OutputBuses) view.Channels.clear();
+  }
+  context.SetNumSamples(data.numSamples);
+  copyTransport(context.Transport, data.processContext);
+  mapBuffers(context, data);
+}
+
+void audioPath::mapBuffers(process::Context& context, const vst3::ProcessData& data) {
+  if (!context.Buses) return;
+  const auto samples = static_cast<size_t>(context.NumSamples());
+  mapDirection(context.Input, context.Buses->InputBuses, data.inputs, data.numInputs, samples);
+  mapDirection(context.Output, context.Buses->OutputBuses, data.outputs, data.numOutputs, samples);
+}
+
+void audioPath::collectParameterChanges(process::Context& context, const vst3::ProcessData& data) {
+  void* changes = data.inputParameterChanges;
+  if (changes == nullptr) return;
+  const int32_t queues = getParameterChangeCount(changes);
+  for (int32_t queueIndex = 0; queueIndex < queues; ++queueIndex) {
+    void* queue = getParameterData(changes, queueIndex);
+    if (queue == nullptr) continue;
+    const uint32_t id = getParameterId(queue);
+    const int32_t points = getPointCount(queue);
+    for (int32_t point = 0; point < points; ++point) {
+      int32_t sampleOffset = 0;
+      double value = 0;
+      if (getPoint(queue, point, &sampleOffset, &value) != vst3::kResultOk) continue;
+      context.AddParameterChange(id, value, sampleOffset);
+    }
+  }
+}
+
+void audioPath::processSampleAccurate(processingResources& resources,
+                                      const vst3::ProcessData& data) {
+  process::Context& context = *resources.context;
+  const std::span<const process::ParameterChange> changes = context.GetParameterChanges();
+  const std::ptrdiff_t samples = context.NumSamples();
+  std::ptrdiff_t last = 0;
+  size_t first = 0;
+  while (first < changes.size()) {
+    const int32_t offset = changes[first].SampleOffset;
+    size_t next = first + 1;
+    while (next < changes.size() && changes[next].SampleOffset == offset) ++next;
+    const std::ptrdiff_t end = std::min<std::ptrdiff_t>(offset, samples);
+    if (last < end) {
+      processChunk(resources, data, last, end);
+      last = end;
+    }
+    const std::span<const process::ParameterChange> group = changes.subspan(first, next - first);
+    for (const process::ParameterChange& change : group) {
+      owner_.traceHostCall("IAudioProcessor.process.parameter", change.ParamID, change.SampleOffset,
+                           0, change.Value);
+    }
+    applyGroup(context, group);
+    first = next;
+  }
+  if (last < samples) processChunk(resources, data, last, samples);
+}
+
+void audioPath::applyGroup(process::Context& context,
+                           std::span<const process::ParameterChange> group) {
+  // Program selections first: the program's values are in place before the group's other
+  // changes of the same position override them.
+  if (programs_ != nullptr) {
+    const uint32_t selection = programs_->SelectionParameterID();
+    for (const process::ParameterChange& change : group) {
+      if (change.ParamID == selection) programs_->SelectFromAutomation(change.Value);
+    }
+  }
+  const param::Registry* registry = context.Parameters();
+  for (const process::ParameterChange& change : group) {
+    if (programs_ != nullptr && change.ParamID == programs_->SelectionParameterID()) continue;
+    context.ApplyParameterChange(change);
+    if (automation_ != nullptr && std::isfinite(change.Value) && registry != nullptr &&
+        registry->Get(change.ParamID) != nullptr) {
+      automation_->AutomationParameterChanged(change.ParamID, std::clamp(change.Value, 0.0, 1.0));
+    }
+  }
+}
+
+void audioPath::processChunk(processingResources& resources, const vst3::ProcessData& data,
+                             std::ptrdiff_t start, std::ptrdiff_t end) {
+  process::Context& context = *resources.context;
+  const std::ptrdiff_t blockSamples = context.NumSamples();
+  context.SetNumSamples(end - start);
+  sliceChannels(resources, start, end);
+  // Swapping keeps both the block's lists and the sub-block's lists without copying either.
+  if (context.Buses) {
+    std::swap(context.Buses->InputBuses, resources.chunkInputBuses);
+    std::swap(context.Buses->OutputBuses, resources.chunkOutputBuses);
+  }
+  std::swap(context.Input, resources.chunkInput);
+  std::swap(context.Output, resources.chunkOutput);
+  publishInputEvents(context, resources.blockEvents, start, end);
+
+  const process::TransportInfo blockTransport = context.Transport;
+  if (start > 0 && context.Transport.IsPlaying) {
+    process::TransportInfo& transport = context.Transport;
+    transport.ProjectTimeSamples += start;
+    if (transport.HasContinuousTime) transport.ContinuousTimeSamples += start;
+    const double samplesPerBeat = transport.GetSamplesPerBeat(context.SampleRate);
+    if (transport.HasMusicalTime && samplesPerBeat > 0) {
+      transport.ProjectTimeMusic += static_cast<double>(start) / samplesPerBeat;
+    }
+  }
+
+  processor_.ProcessAudio(context);
+  sendOutputEvents(context, resources.outputEvents, resources.noteOutputBus, data.outputEvents,
+                   start);
+
+  context.Transport = blockTransport;
+  if (context.Buses) {
+    std::swap(context.Buses->InputBuses, resources.chunkInputBuses);
+    std::swap(context.Buses->OutputBuses, resources.chunkOutputBuses);
+  }
+  std::swap(context.Input, resources.chunkInput);
+  std::swap(context.Output, resources.chunkOutput);
+  context.SetNumSamples(blockSamples);
+}
+
+void audioPath::sliceChannels(processingResources& resources, std::ptrdiff_t start,
+                              std::ptrdiff_t end) {
+  process::Context& context = *resources.context;
+  if (context.Buses) {
+    sliceViews(context.Buses->InputBuses, resources.chunkInputBuses, resources.chunkInput, start,
+               end);
+    sliceViews(context.Buses->OutputBuses, resources.chunkOutputBuses, resources.chunkOutput, start,
+               end);
+  } else {
+    sliceFlat(context.Input, resources.chunkInput, start, end);
+    sliceFlat(context.Output, resources.chunkOutput, start, end);
+  }
+}
+
+}  // namespace corvan::bridge

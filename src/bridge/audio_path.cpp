@@ -1,0 +1,165 @@
+// Processing setup, the processing switch and the top of the process call.
+#include "bridge/audio_path.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "bridge/component_impl.h"
+#include "bridge/midi_events.h"
+#include "framework/errors/format.h"
+
+namespace corvan::bridge {
+
+const Error errNilProcessData = Error::New("process: nil process data");
+const Error errNoProcessConfig = Error::New("process: processing not set up");
+const Error errSampleSize = Error::New("process: host requested an unsupported sample size");
+
+namespace {
+
+constexpr size_t kMinimumOutputEvents = 128;
+constexpr size_t kBlockEventCapacity = midi::defaultQueueCapacity;
+
+// Lists that a context without bus views may still be given by a processor that fills its
+// flat channel lists itself: room for the most channels a context's scratch is sized for.
+std::unique_ptr<processingResources> unmappedResources(std::shared_ptr<process::Context> context) {
+  auto resources = std::make_unique<processingResources>();
+  resources->context = std::move(context);
+  resources->chunkInput.reserve(process::maxScratchChannels);
+  resources->chunkOutput.reserve(process::maxScratchChannels);
+  resources->blockEvents.reserve(kBlockEventCapacity);
+  return resources;
+}
+
+// One bus view per audio bus of `direction`, each with room for the bus's channels.
+std::vector<process::BusBuffers> busViews(const bus::Configuration& config,
+                                          bus::Direction direction) {
+  std::vector<process::BusBuffers> views;
+  for (const bus::Info& info : config.AudioBuses()) {
+    if (info.Direction != direction) continue;
+    process::BusBuffers view;
+    view.BusInfo = info;
+    view.Channels.reserve(static_cast<size_t>(std::max(0, info.ChannelCount)));
+    views.push_back(std::move(view));
+  }
+  return views;
+}
+
+}  // namespace
+
+audioPath::audioPath(componentImpl& owner, std::mutex& componentMu, int32_t& maxBlockSize,
+                     std::shared_ptr<bus::Configuration>& busConfig)
+    : owner_(owner),
+      processor_(owner.processor()),
+      automation_(dynamic_cast<plugin::AutomationParameterProcessor*>(&owner.processor())),
+      processingState_(dynamic_cast<plugin::ProcessingStateProcessor*>(&owner.processor())),
+      componentMu_(componentMu),
+      maxBlockSize_(maxBlockSize),
+      busConfig_(busConfig) {
+  // The creation-time context: 8192 samples (the block size before any setup), no bus views.
+  ownedResources_.push_back(
+      unmappedResources(process::NewContext(maxBlockSize_, processor_.GetParameters())));
+  resources_.store(ownedResources_.back().get());
+}
+
+double audioPath::SampleRate() const { return std::bit_cast<double>(sampleRateBits_.load()); }
+
+Error audioPath::SetupProcessing(const ProcessSetupRecord* setup) {
+  std::lock_guard lock(componentMu_);
+  if (setup == nullptr) return Errorf("setup processing: nil process setup");
+  owner_.traceHostCall("IAudioProcessor.setupProcessing", setup->MaxSamplesPerBlock,
+                       setup->ProcessMode, setup->SymbolicSampleSize, setup->SampleRate);
+  sampleRateBits_.store(std::bit_cast<uint64_t>(setup->SampleRate));
+  if (setup->MaxSamplesPerBlock > 0) maxBlockSize_ = setup->MaxSamplesPerBlock;
+  if (Error err = processor_.Initialize(setup->SampleRate, maxBlockSize_)) {
+    return Errorf("setup processing: initialize processor: %w", err);
+  }
+  if (!busConfig_) busConfig_ = processor_.GetBuses();
+
+  auto resources =
+      unmappedResources(process::NewContext(maxBlockSize_, processor_.GetParameters()));
+  process::Context& context = *resources->context;
+  if (busConfig_) {
+    std::unique_ptr<process::MultiBusContext> views = process::NewMultiBusContext(context);
+    views->BusConfig = busConfig_.get();
+    views->InputBuses = busViews(*busConfig_, bus::DirectionInput);
+    views->OutputBuses = busViews(*busConfig_, bus::DirectionOutput);
+    resources->chunkInputBuses = busViews(*busConfig_, bus::DirectionInput);
+    resources->chunkOutputBuses = busViews(*busConfig_, bus::DirectionOutput);
+    const auto inputChannels = static_cast<size_t>(busConfig_->ChannelTotal(bus::DirectionInput));
+    const auto outputChannels = static_cast<size_t>(busConfig_->ChannelTotal(bus::DirectionOutput));
+    context.Input.reserve(inputChannels);
+    context.Output.reserve(outputChannels);
+    resources->chunkInput.reserve(inputChannels);
+    resources->chunkOutput.reserve(outputChannels);
+    context.Buses = std::move(views);
+
+    for (const bus::Info& info : busConfig_->EventBuses()) {
+      if (info.Direction != bus::DirectionOutput) continue;
+      resources->noteOutputBus = info;
+      break;
+    }
+  }
+  if (resources->noteOutputBus) {
+    size_t capacity = kMinimumOutputEvents;
+    if (auto* provider = dynamic_cast<plugin::OutputEventCapacityProvider*>(&processor_)) {
+      const int asked = provider->OutputEventCapacity(maxBlockSize_);
+      capacity = std::max(capacity, static_cast<size_t>(std::max(asked, 0)));
+      context.ReserveOutputEvents(capacity);
+    }
+    resources->outputEvents.reserve(capacity);
+  }
+  ownedResources_.push_back(std::move(resources));
+  resources_.store(ownedResources_.back().get());
+  return Error();
+}
+
+Error audioPath::SetProcessing(bool on) {
+  owner_.traceHostCall("IAudioProcessor.setProcessing", hostFlag(on));
+  if (processingState_ != nullptr) {
+    if (Error err = processingState_->SetProcessing(on)) return err;
+  }
+  // The running bit is set only while processing is on: raised before the flag, lowered after.
+  if (on) {
+    if (programs_ != nullptr) programs_->SetRunning(true);
+    processing_.store(true);
+  } else {
+    processing_.store(false);
+    if (programs_ != nullptr) programs_->SetRunning(false);
+  }
+  return Error();
+}
+
+void audioPath::ResetContext() {
+  processingResources* resources = resources_.load();
+  resources->context->ResetParameterChanges();
+  resources->context->ClearAllEvents();
+}
+
+Error audioPath::Process(vst3::ProcessData* data) {
+  if (data == nullptr) return errNilProcessData;
+  if (!processing_.load()) return Error();
+  processingResources* resources = resources_.load();
+  if (resources == nullptr || !resources->context) return errNoProcessConfig;
+  owner_.traceHostCall("IAudioProcessor.process", data->numSamples, data->numInputs,
+                       data->numOutputs);
+  if (data->symbolicSampleSize != vst3::kSample32) return errSampleSize;
+
+  process::Context& context = *resources->context;
+  prepare(*resources, *data);
+  collectInputEvents(data->inputEvents, resources->blockEvents);
+  collectParameterChanges(context, *data);
+  if (programs_ != nullptr) programs_->ApplyPending(context.GetParameterChanges());
+
+  if (context.HasParameterChanges()) {
+    context.SortParameterChanges();
+    processSampleAccurate(*resources, *data);
+  } else {
+    publishInputEvents(context, resources->blockEvents, 0, context.NumSamples());
+    processor_.ProcessAudio(context);
+    sendOutputEvents(context, resources->outputEvents, resources->noteOutputBus, data->outputEvents,
+                     0);
+  }
+  return Error();
+}
+
+}  // namespace corvan::bridge

@@ -1,0 +1,38 @@
+// MIDI between the host and the process context: the host's note events of a block become
+// framework events published sub-block by sub-block, and the notes a processor queues are sent
+// to the host's output event list after each ProcessAudio call.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "framework/bus/configuration.h"
+#include "framework/midi/event.h"
+#include "framework/process/context.h"
+
+namespace corvan::bridge {
+
+// v · 127 rounded half away from zero, limited to 0..127. NaN gives 0.
+uint8_t velocityToMIDI(float velocity);
+
+// [audio thread] Empties `blockEvents` and fills it with the host list's note-ons and
+// note-offs in list order; other event types and failed reads are dropped. Allocates only
+// when a block holds more events than the list's capacity.
+void collectInputEvents(void* hostList, std::vector<midi::Event>& blockEvents);
+
+// [audio thread] Replaces the context's input queue with the block events at
+// start <= Offset < end, rebased by -start.
+void publishInputEvents(process::Context& context, std::span<const midi::Event> blockEvents,
+                        std::ptrdiff_t start, std::ptrdiff_t end);
+
+// [audio thread] Sends the notes of the context's output queue to `hostList` at sample offset
+// start + Offset, when there is a host list and an active event output bus; then empties the
+// queue. `scratch` is the reusable drain list.
+void sendOutputEvents(process::Context& context, std::vector<midi::Event>& scratch,
+                      const std::optional<bus::Info>& noteOutputBus, void* hostList,
+                      std::ptrdiff_t start);
+
+}  // namespace corvan::bridge
