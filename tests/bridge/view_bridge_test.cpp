@@ -276,5 +276,57 @@ TEST_F(ViewBridgeTest, AViewIdIsNoTimerIdAndATimerIdIsNoViewId) {
   release(view);
 }
 
+TEST_F(ViewBridgeTest, FailuresInsideTheEditorAreLoggedAndAnsweredLikeAnyOther) {
+  createInstance(EditorKind::Input);
+  probe().throwIn = "CreateEditor";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(createView(), nullptr);
+  std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("corvan: panic in BridgeEditControllerCreateView: CreateEditor exploded"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(ownerCount(), ownerStart_);
+
+  probe().throwIn.clear();
+  vst3::IPlugView* view = createView();
+  ASSERT_NE(view, nullptr);
+  setFrame(view);
+  probe().throwIn = "Attach";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(attach(view), vst3::kResultFalse);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("panic in BridgePlugViewAttach"),
+            std::string::npos);
+
+  // A view whose attach failed part-way still goes away whole, timers and id included.
+  ASSERT_FALSE(context().StartTimer(std::chrono::milliseconds(16), [] {}).err);
+  uintptr_t id = viewID(view);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(release(view), 0u);
+  EXPECT_EQ(BridgePlugViewCanResize(id), vst3::kResultFalse);
+  log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("panic in BridgePlugViewCanResize"), std::string::npos) << log;
+  EXPECT_TRUE(probe().destroyed);
+  EXPECT_TRUE(frame_.timers().empty());
+}
+
+TEST_F(ViewBridgeTest, AnEditorThatFailsWhileRemovedIsStillForgottenWithTheView) {
+  vst3::IPlugView* view = createEditorView(EditorKind::Plain);
+  ASSERT_NE(view, nullptr);
+  setFrame(view);
+  ASSERT_EQ(attach(view), vst3::kResultOk);
+  ASSERT_FALSE(context().StartTimer(std::chrono::milliseconds(16), [] {}).err);
+  probe().throwIn = "Remove";
+  uintptr_t id = viewID(view);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(release(view), 0u);
+  std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("panic in BridgePlugViewDestroy: Remove exploded"), std::string::npos) << log;
+  EXPECT_TRUE(probe().destroyed);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(BridgePlugViewRemove(id), vst3::kResultFalse);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("panic in BridgePlugViewRemove"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace corvan::bridge

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@ struct EditorProbe {
   plugin::EditorSize constrained{640, 480};
   Error scaleError;
   bool handled = true;
+  std::string throwIn;  // the editor operation (or "CreateEditor") that throws instead
 
   std::string platform;
   uintptr_t parent = 0;
@@ -44,6 +46,11 @@ struct EditorProbe {
   float wheel = 0;
   bool focused = false;
 };
+
+// Throws from the operation the probe names, as a broken editor would.
+inline void failIfAsked(const EditorProbe& probe, const char* operation) {
+  if (probe.throwIn == operation) throw std::runtime_error(std::string(operation) + " exploded");
+}
 
 class FakeEditorBase : public plugin::EditorView {
  public:
@@ -57,6 +64,7 @@ class FakeEditorBase : public plugin::EditorView {
   }
   Error Attach(const plugin::EditorPlatform& platform, uintptr_t parent) override {
     probe_->calls.push_back("Attach");
+    failIfAsked(*probe_, "Attach");
     probe_->platform = platform;
     probe_->parent = parent;
     if (probe_->duringAttach) probe_->duringAttach(probe_->context);
@@ -68,7 +76,10 @@ class FakeEditorBase : public plugin::EditorView {
     probe_->resized = size;
     return probe_->resizeError;
   }
-  void Remove() override { probe_->calls.push_back("Remove"); }
+  void Remove() override {
+    probe_->calls.push_back("Remove");
+    failIfAsked(*probe_, "Remove");
+  }
 
  protected:
   std::shared_ptr<EditorProbe> probe_;
@@ -109,6 +120,7 @@ class FakeInput : public plugin::EditorInput {
   }
   bool OnKey(plugin::EditorKey key, bool down) override {
     probe_->calls.push_back("OnKey");
+    failIfAsked(*probe_, "OnKey");
     probe_->key = key;
     probe_->keyDown = down;
     return probe_->handled;
@@ -171,6 +183,7 @@ class EditorProcessor final : public plugin::Processor,
   std::unique_ptr<plugin::EditorView> CreateEditor(const plugin::EditorContext& context) override {
     probe_->context = context;
     probe_->created = true;
+    failIfAsked(*probe_, "CreateEditor");
     return makeFakeEditor(kind_, probe_);
   }
   void ObserveHostCall(const plugin::HostCall& call) override { probe_->hostCalls.push_back(call); }
