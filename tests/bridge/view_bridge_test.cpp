@@ -196,8 +196,8 @@ TEST_F(ViewBridgeTest, ScaleFactorsMustBePositiveAndFinite) {
   ASSERT_EQ(view->vtbl->unknown.queryInterface(view, iid(vst3::kIPlugViewContentScaleSupportIid),
                                                &object),
             vst3::kResultOk);
-  auto* scale = static_cast<vst3::IPlugViewContentScaleSupportVtbl* const*>(object);
-  auto setScale = (*scale)->setContentScaleFactor;
+  auto* scale = static_cast<vst3::IPlugViewContentScaleSupport*>(object);
+  auto setScale = scale->vtbl->setContentScaleFactor;
   for (float bad : {0.0f, -1.0f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
     EXPECT_EQ(setScale(object, bad), vst3::kInvalidArgument) << bad;
   }
@@ -206,7 +206,7 @@ TEST_F(ViewBridgeTest, ScaleFactorsMustBePositiveAndFinite) {
   EXPECT_EQ(probe().scale, 1.5f);
   probe().scaleError = Error::New("no");
   EXPECT_EQ(setScale(object, 2.0f), vst3::kResultFalse);
-  (*scale)->unknown.release(object);
+  scale->vtbl->unknown.release(scale);
   uintptr_t id = viewID(view);
   EXPECT_EQ(BridgePlugViewScale(id, 1.0f), vst3::kResultFalse);
   release(view);
