@@ -168,11 +168,6 @@ vst3::tresult BridgeEditControllerSetComponentHandler(ComponentID id, void* hand
                         });
 }
 
-HandleID BridgeEditControllerCreateView(ComponentID id, void*, uint8_t*) noexcept {
-  return dispatchValue<HandleID>("BridgeEditControllerCreateView", id, 0, 0,
-                                 [](auto&) { return HandleID{0}; });
-}
-
 int32_t BridgeFactoryProgramListCount(ComponentID id) noexcept {
   return dispatchValue<int32_t>(
       "BridgeFactoryProgramListCount", id, 0, 0,

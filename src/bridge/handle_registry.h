@@ -17,6 +17,14 @@ HandleID addHandle(HandleKind kind, std::shared_ptr<void> entry);
 // other kind, is a failure inside the calling handler: this throws.
 std::shared_ptr<void> lookUpHandle(HandleID handle, HandleKind kind);
 
+// The entry as the type its kind stands for (the kind check makes the cast sound).
+template <typename Entry>
+std::shared_ptr<Entry> lookUpHandleAs(HandleID handle, HandleKind kind) {
+  return std::static_pointer_cast<Entry>(lookUpHandle(handle, kind));
+}
+
+// Forgets a handle; its entry is destroyed outside the registry's lock. Unknown handles are
+// ignored.
 void deleteHandle(HandleID handle);
 
 }  // namespace corvan::bridge

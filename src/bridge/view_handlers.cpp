@@ -1,98 +1,140 @@
-// Handlers of IPlugView and its timers, found by view id or timer id in the handle registry.
-// Views are made by the editor view bridge, which is not built yet: no view id names an entry,
-// so every lookup is the failure the guard reports, and each handler gives the answer of an
-// absent view (1, or nothing). Argument checks that come before the lookup are already final.
+// Handlers of IPlugView and its timers, and view creation for IEditController::createView.
+// Views and timers are found by id in the handle registry; an id without an entry, or with an
+// entry of the other kind, is a failure the guard logs, after which a handler answers 1 (or
+// nothing). Argument checks that need no view come before the lookup.
 #include <cmath>
+#include <memory>
 
+#include "bridge/dispatch.h"
+#include "bridge/editor_view_bridge.h"
 #include "bridge/guard.h"
 #include "bridge/handle_registry.h"
 #include "bridge/handlers.h"
 
+using corvan::bridge::ComponentID;
+using corvan::bridge::editorTick;
+using corvan::bridge::editorViewBridge;
 using corvan::bridge::HandleID;
 using corvan::bridge::HandleKind;
-using corvan::bridge::lookUpHandle;
+using corvan::bridge::lookUpHandleAs;
 using corvan::bridge::recoverPanic;
 using corvan::bridge::recoverPanicResult;
 namespace vst3 = corvan::vst3;
 
 namespace {
 
-vst3::tresult withView(const char* operation, HandleID view) {
+// `body(editorViewBridge&)` returns a result code. The bridge is held for the whole call, so
+// an editor that makes the host release its view mid-call is not destroyed under it.
+template <typename Body>
+vst3::tresult withView(const char* operation, HandleID view, Body&& body) {
   return recoverPanicResult(operation, [&] {
-    lookUpHandle(view, HandleKind::View);
-    return vst3::kResultFalse;
+    std::shared_ptr<editorViewBridge> bridge =
+        lookUpHandleAs<editorViewBridge>(view, HandleKind::View);
+    return body(*bridge);
   });
 }
 
 }  // namespace
 
+HandleID BridgeEditControllerCreateView(ComponentID id, void* native, uint8_t* scalable) noexcept {
+  return recoverPanic<HandleID>("BridgeEditControllerCreateView", 0, [&]() -> HandleID {
+    std::shared_ptr<corvan::bridge::componentWrapper> wrapper = corvan::bridge::getComponent(id);
+    if (!wrapper) return 0;
+    if (scalable == nullptr) corvan::bridge::failNullArgument("scalable");
+    return editorViewBridge::create(std::move(wrapper), native, scalable);
+  });
+}
+
 void BridgePlugViewDestroy(HandleID view) noexcept {
   recoverPanic("BridgePlugViewDestroy", [&] {
-    lookUpHandle(view, HandleKind::View);
-    corvan::bridge::deleteHandle(view);
+    std::shared_ptr<editorViewBridge> bridge =
+        lookUpHandleAs<editorViewBridge>(view, HandleKind::View);
+    // The id is forgotten even when the editor fails while being removed: the host-side view
+    // is gone either way, and the bridge's destruction stops what is left of its timers.
+    struct ForgetView {
+      HandleID id;
+      ~ForgetView() { corvan::bridge::deleteHandle(id); }
+    } forget{view};
+    bridge->destroy();
   });
 }
 
 vst3::tresult BridgePlugViewSupportsPlatform(HandleID view, const char* type) noexcept {
   if (type == nullptr) return vst3::kResultFalse;
-  return withView("BridgePlugViewSupportsPlatform", view);
+  return withView("BridgePlugViewSupportsPlatform", view,
+                  [&](editorViewBridge& bridge) { return bridge.supportsPlatform(type); });
 }
 
 vst3::tresult BridgePlugViewAttach(HandleID view, uintptr_t parent, const char* type) noexcept {
   if (parent == 0 || type == nullptr) return vst3::kInvalidArgument;
-  return withView("BridgePlugViewAttach", view);
+  return withView("BridgePlugViewAttach", view,
+                  [&](editorViewBridge& bridge) { return bridge.attach(parent, type); });
 }
 
 vst3::tresult BridgePlugViewRemove(HandleID view) noexcept {
-  return withView("BridgePlugViewRemove", view);
+  return withView("BridgePlugViewRemove", view,
+                  [](editorViewBridge& bridge) { return bridge.remove(); });
 }
 
 vst3::tresult BridgePlugViewGetSize(HandleID view, vst3::ViewRect* rect) noexcept {
   if (rect == nullptr) return vst3::kInvalidArgument;
-  return withView("BridgePlugViewGetSize", view);
+  return withView("BridgePlugViewGetSize", view,
+                  [&](editorViewBridge& bridge) { return bridge.getSize(rect); });
 }
 
 vst3::tresult BridgePlugViewResize(HandleID view, vst3::ViewRect* rect) noexcept {
-  if (rect == nullptr) return vst3::kInvalidArgument;
-  int64_t width = int64_t{rect->right} - rect->left;
-  int64_t height = int64_t{rect->bottom} - rect->top;
-  if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) {
+  corvan::plugin::EditorSize size;
+  if (rect == nullptr || !corvan::bridge::editorSize(*rect, &size) || size.Width <= 0 ||
+      size.Height <= 0) {
     return vst3::kInvalidArgument;
   }
-  return withView("BridgePlugViewResize", view);
+  return withView("BridgePlugViewResize", view,
+                  [&](editorViewBridge& bridge) { return bridge.resize(*rect, size); });
 }
 
 vst3::tresult BridgePlugViewCanResize(HandleID view) noexcept {
-  return withView("BridgePlugViewCanResize", view);
+  return withView("BridgePlugViewCanResize", view,
+                  [](editorViewBridge& bridge) { return bridge.canResize(); });
 }
 
 vst3::tresult BridgePlugViewConstrainSize(HandleID view, vst3::ViewRect* rect) noexcept {
-  if (rect == nullptr) return vst3::kInvalidArgument;
-  int64_t width = int64_t{rect->right} - rect->left;
-  int64_t height = int64_t{rect->bottom} - rect->top;
-  if (width < INT32_MIN || width > INT32_MAX || height < INT32_MIN || height > INT32_MAX) {
-    return vst3::kInvalidArgument;
-  }
-  return withView("BridgePlugViewConstrainSize", view);
+  // Sizes of 0 or less are the editor's to correct.
+  corvan::plugin::EditorSize size;
+  if (rect == nullptr || !corvan::bridge::editorSize(*rect, &size)) return vst3::kInvalidArgument;
+  return withView("BridgePlugViewConstrainSize", view,
+                  [&](editorViewBridge& bridge) { return bridge.constrainSize(rect, size); });
 }
 
+// [run-loop thread] The tick's bridge is held for the call: a tick may make the host release
+// the view, and the editor running the tick must outlive it.
 void BridgePlugViewTimerTick(HandleID timer) noexcept {
-  recoverPanic("BridgePlugViewTimerTick", [&] { lookUpHandle(timer, HandleKind::Timer); });
+  recoverPanic("BridgePlugViewTimerTick", [&] {
+    std::shared_ptr<editorTick> entry = lookUpHandleAs<editorTick>(timer, HandleKind::Timer);
+    std::shared_ptr<editorViewBridge> bridge = entry->bridge.lock();
+    if (!bridge) return;
+    entry->tick();
+  });
 }
 
-vst3::tresult BridgePlugViewWheel(HandleID view, float) noexcept {
-  return withView("BridgePlugViewWheel", view);
+vst3::tresult BridgePlugViewWheel(HandleID view, float distance) noexcept {
+  return withView("BridgePlugViewWheel", view,
+                  [&](editorViewBridge& bridge) { return bridge.wheel(distance); });
 }
 
-vst3::tresult BridgePlugViewKey(HandleID view, int16_t, int16_t, int16_t, uint8_t) noexcept {
-  return withView("BridgePlugViewKey", view);
+vst3::tresult BridgePlugViewKey(HandleID view, int16_t character, int16_t keyCode,
+                                int16_t modifiers, uint8_t down) noexcept {
+  corvan::plugin::EditorKey key{static_cast<uint16_t>(character), keyCode, modifiers};
+  return withView("BridgePlugViewKey", view,
+                  [&](editorViewBridge& bridge) { return bridge.key(key, down != 0); });
 }
 
-vst3::tresult BridgePlugViewFocus(HandleID view, uint8_t) noexcept {
-  return withView("BridgePlugViewFocus", view);
+vst3::tresult BridgePlugViewFocus(HandleID view, uint8_t focused) noexcept {
+  return withView("BridgePlugViewFocus", view,
+                  [&](editorViewBridge& bridge) { return bridge.focus(focused != 0); });
 }
 
 vst3::tresult BridgePlugViewScale(HandleID view, float factor) noexcept {
   if (!(factor > 0.0f) || std::isinf(factor)) return vst3::kInvalidArgument;
-  return withView("BridgePlugViewScale", view);
+  return withView("BridgePlugViewScale", view,
+                  [&](editorViewBridge& bridge) { return bridge.scale(factor); });
 }

@@ -2,6 +2,7 @@
 // only reference counting, queryInterface and a few fixed answers are handled here.
 #include "tables/component.h"
 
+#include <cstring>
 #include <new>
 
 #include "bridge/handlers.h"
@@ -111,8 +112,11 @@ CORVAN_EXPORT double edit_controller_plainParamToNormalized(void* self, uint32_t
 CORVAN_EXPORT double edit_controller_getParamNormalized(void* self, uint32_t id) noexcept { return BridgeEditControllerGetParamNormalized(fromEditController(self)->componentID, id); }
 CORVAN_EXPORT vst3::tresult edit_controller_setParamNormalized(void* self, uint32_t id, double value) noexcept { return BridgeEditControllerSetParamNormalized(fromEditController(self)->componentID, id, value); }
 CORVAN_EXPORT vst3::tresult edit_controller_setComponentHandler(void* self, vst3::IComponentHandler* handler) noexcept { return BridgeEditControllerSetComponentHandler(fromEditController(self)->componentID, handler); }
-// Views come with the plug-view tables; until then no name yields one.
-CORVAN_EXPORT vst3::IPlugView* edit_controller_createView(void*, const char*) noexcept { return nullptr; }
+// Only the "editor" view exists; any other name, or none, gives no view.
+CORVAN_EXPORT vst3::IPlugView* edit_controller_createView(void* self, const char* name) noexcept {
+  if (name == nullptr || std::strcmp(name, vst3::kEditorViewType) != 0) return nullptr;
+  return createPlugView(static_cast<vst3::FUnknown*>(self), fromEditController(self)->componentID);
+}
 
 // IMidiMapping.
 CORVAN_EXPORT vst3::tresult midi_mapping_queryInterface(void* self, const char* iid, void** object) noexcept { return queryComponent(fromMIDIMapping(self), iid, object); }

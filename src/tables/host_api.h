@@ -9,6 +9,7 @@
 #include "vst3/audio_processor.h"
 #include "vst3/base.h"
 #include "vst3/events.h"
+#include "vst3/plug_view.h"
 
 // clang-format off
 // The component object for an instance id: its IComponent interface holding one reference
@@ -46,4 +47,16 @@ CORVAN_EXPORT void addOutputNote(void* list, int32_t sampleOffset, uint8_t chann
 
 // kInvalidArgument, for the editor bridge.
 CORVAN_EXPORT corvan::vst3::tresult editor_invalid_argument() noexcept;
+
+// Plug view and run-loop timers, for the editor view bridge. [UI thread]
+// The new view's IPlugView interface (one reference, the host's) for the controller `owner`
+// of instance `componentID`; null when the instance offers no editor or allocation fails.
+CORVAN_EXPORT corvan::vst3::IPlugView* createPlugView(corvan::vst3::FUnknown* owner, uintptr_t componentID) noexcept;
+// IPlugFrame::resizeView for the view (its native handle); kResultFalse when no frame is set.
+// The frame and the view are kept alive across the host call.
+CORVAN_EXPORT corvan::vst3::tresult requestPlugViewResize(void* view, corvan::vst3::ViewRect* size) noexcept;
+// A timer registered with the frame's run loop that ticks `timerID` every `milliseconds`; null
+// without a frame, a run loop or the loop's consent. The caller owns it until stopPlugViewTimer.
+CORVAN_EXPORT void* startPlugViewTimer(void* view, uintptr_t timerID, uint64_t milliseconds) noexcept;
+CORVAN_EXPORT void stopPlugViewTimer(void* timer) noexcept;
 // clang-format on

@@ -67,6 +67,10 @@ struct IPlugViewContentScaleSupportVtbl {
 };
 static_assert(sizeof(IPlugViewContentScaleSupportVtbl) == 4 * sizeof(void*));
 
+struct IPlugViewContentScaleSupport {
+  const IPlugViewContentScaleSupportVtbl* vtbl;
+};
+
 // The host's frame around a view. [UI thread]
 struct IPlugFrameVtbl {
   FUnknownVtbl unknown;
