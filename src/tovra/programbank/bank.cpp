@@ -21,8 +21,10 @@ constexpr uint8_t kMagic[4] = {'P', 'B', '0', '1'};
 
 Bank::Bank(std::vector<std::shared_ptr<corvan::param::Parameter>> bankControls,
            int32_t programCount, const DefaultValueFunc& defaultValue)
-    : controls(std::move(bankControls)), count(programCount < 0 ? 0 : programCount) {
-  auto memory = std::make_shared<slotValues>(entries());
+    : controls(std::move(bankControls)),
+      count(programCount < 0 ? 0 : programCount),
+      slots(std::make_unique<slotValues>(entries())) {
+  slotValues* memory = slots.get();
   const auto controlCount = static_cast<int32_t>(controls.size());
   for (int32_t program = 0; program < count; ++program) {
     for (int32_t control = 0; control < controlCount; ++control) {
@@ -31,7 +33,6 @@ Bank::Bank(std::vector<std::shared_ptr<corvan::param::Parameter>> bankControls,
           std::bit_cast<uint64_t>(value));
     }
   }
-  slots.store(std::move(memory));
 }
 
 std::unique_ptr<Bank> New(std::vector<std::shared_ptr<corvan::param::Parameter>> controls,
@@ -53,7 +54,7 @@ void Bank::Select(int32_t index) {
   if (index < 0 || index >= count) return;
   const int32_t previous = previousProgram(index);
   if (index == previous) return;
-  const std::shared_ptr<slotValues> memory = slots.load();
+  slotValues* memory = slots.get();
   const size_t controlCount = controls.size();
   if (previous >= 0 && previous < count) {
     memory->revision.fetch_add(1);  // odd: a slot is being written
@@ -75,7 +76,7 @@ double Bank::SlotValue(int32_t program, int32_t control) const {
       static_cast<size_t>(control) >= controls.size()) {
     return 0;
   }
-  const std::shared_ptr<slotValues> memory = slots.load();
+  const slotValues* memory = slots.get();
   return std::bit_cast<double>(
       memory->values[static_cast<size_t>(program) * controls.size() + static_cast<size_t>(control)]
           .load());
@@ -84,7 +85,7 @@ double Bank::SlotValue(int32_t program, int32_t control) const {
 Error Bank::Save(corvan::ByteWriter& sink) const {
   std::vector<uint8_t> block(BlockSize());
   std::memcpy(block.data(), kMagic, sizeof(kMagic));
-  const std::shared_ptr<slotValues> memory = slots.load();
+  const slotValues* memory = slots.get();
   for (;;) {
     uint64_t revision = memory->revision.load();
     while (revision % 2 != 0) {
@@ -110,14 +111,18 @@ Error Bank::Load(corvan::ByteReader& source) {
   if (bytes.size() != expected || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) {
     return errInvalidState;
   }
-  auto memory = std::make_shared<slotValues>(entries());
   for (size_t i = 0; i < entries(); ++i) {
-    const uint64_t bits = corvan::LoadUint64(bytes.data() + 4 + 8 * i);
-    const double value = std::bit_cast<double>(bits);
+    const double value = std::bit_cast<double>(corvan::LoadUint64(bytes.data() + 4 + 8 * i));
     if (!(value >= 0 && value <= 1)) return errInvalidState;  // NaN fails too
-    memory->values[i].store(bits);
   }
-  retired = slots.exchange(std::move(memory));
+  // Written in place under the revision, like a Select: the slot memory is never replaced, so
+  // no reader can be left holding memory that a later Load frees.
+  slotValues* memory = slots.get();
+  memory->revision.fetch_add(1);
+  for (size_t i = 0; i < entries(); ++i) {
+    memory->values[i].store(corvan::LoadUint64(bytes.data() + 4 + 8 * i));
+  }
+  memory->revision.fetch_add(1);
   return {};
 }
 

@@ -69,10 +69,11 @@ class Bank {
   int32_t count;
   std::atomic<corvan::param::Parameter*> selector{nullptr};
   std::atomic<int32_t> active{0};
-  // Replaced whole by Load. The memory it replaces is kept in `retired` until the next Load,
-  // so a Select that still holds it never frees it on the audio thread.
-  std::atomic<std::shared_ptr<slotValues>> slots;
-  std::shared_ptr<slotValues> retired;  // touched only by Load, on the state thread
+  // Allocated once and written in place by Select and Load, each inside an odd revision. When
+  // a Load on the state thread overlaps a Select on the audio thread the revision can read
+  // even while one of them writes; a Save then gets a mix of both writers' slots, every
+  // value of which is still a valid normalized value.
+  const std::unique_ptr<slotValues> slots;
 };
 
 std::unique_ptr<Bank> New(std::vector<std::shared_ptr<corvan::param::Parameter>> controls,
