@@ -48,15 +48,6 @@ VendorRecord& globalFactoryInfo() {
   return *record;
 }
 
-void writeDiagnostic(const std::string& line) {
-  size_t done = 0;
-  while (done < line.size()) {
-    ssize_t written = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-    if (written <= 0) break;
-    done += static_cast<size_t>(written);
-  }
-}
-
 }  // namespace
 
 const FactoryClassList* publishedClasses() noexcept {
