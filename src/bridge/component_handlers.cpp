@@ -1,5 +1,4 @@
 // Handlers of IComponent and IAudioProcessor, and the final release of an instance.
-#include <unistd.h>
 
 #include <cstring>
 #include <mutex>
