@@ -2,7 +2,6 @@
 // factory handlers.
 #include "bridge/class_registry.h"
 
-
 #include <atomic>
 #include <cstring>
 #include <mutex>
