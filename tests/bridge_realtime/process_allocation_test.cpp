@@ -130,8 +130,9 @@ TEST(AudioPathRealtime, ThousandProcessCallsAllocateNothing) {
   object->vtbl->base.unknown.release(object);
 }
 
-// The product's reverb behind the same path, its three parameters automated every block
-// (algorithm switches included).
+// The product's reverb behind the same path: its three parameters and its program automated in
+// every other block (algorithm switches included), and a program the controller selects while
+// processing runs, loaded by the audio thread at the start of the block after.
 TEST(AudioPathRealtime, ReverbProcessCallsAllocateNothing) {
   auto reverb = std::make_shared<tovra::product::tovraReverb>(false);
   ASSERT_FALSE(plugin::RegisterClasses({reverb}));
@@ -140,34 +141,48 @@ TEST(AudioPathRealtime, ReverbProcessCallsAllocateNothing) {
       BridgeCreateInstance(reinterpret_cast<const char*>(cid.data())));
   ASSERT_NE(object, nullptr);
   const ComponentID id = reinterpret_cast<tables::Component*>(object)->componentID;
+  ASSERT_EQ(BridgeFactoryProgramListCount(id), 1);
   vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample32, 512, 48000};
   ASSERT_EQ(BridgeAudioSetupProcessing(id, &setup), vst3::kResultOk);
   ASSERT_EQ(BridgeAudioSetProcessing(id, 1), vst3::kResultOk);
 
-  corvan::testing::ProcessDataBuilder block(2, 512);
+  using tovra::product::algorithmID;
+  using tovra::product::mixID;
+  using tovra::product::programID;
+  using tovra::product::t60ID;
+  corvan::testing::ProcessDataBuilder automated(2, 512);
   corvan::testing::FakeParameterChanges changes;
-  changes.add(tovra::product::t60ID, {{0, 0.2}, {100, 0.6}, {400, 0.9}});
-  changes.add(tovra::product::mixID, {{50, 0.5}, {300, 1.0}});
-  changes.add(tovra::product::algorithmID, {{0, 0.0}, {128, 0.25}, {256, 0.5}, {384, 1.0}});
-  block.inputChanges(changes.changes());
-  ASSERT_EQ(BridgeAudioProcess(id, &block.data()), vst3::kResultOk);  // warm-up
+  changes.add(t60ID, {{0, 0.2}, {100, 0.6}, {400, 0.9}});
+  changes.add(mixID, {{50, 0.5}, {300, 1.0}});
+  changes.add(algorithmID, {{0, 0.0}, {128, 0.25}, {256, 0.5}, {384, 1.0}});
+  changes.add(programID, {{200, 0.25}, {450, 1.0}});  // programs 1 and 4
+  automated.inputChanges(changes.changes());
+  corvan::testing::ProcessDataBuilder plain(2, 512);
+  ASSERT_EQ(BridgeAudioProcess(id, &automated.data()), vst3::kResultOk);  // warm-up
+  ASSERT_EQ(BridgeAudioProcess(id, &plain.data()), vst3::kResultOk);
 
   size_t allocations = 0;
   int failures = 0;
-  {
-    corvan::testing::CountAllocations count;
-    for (int call = 0; call < 1000; ++call) {
-      block.input(0)[0] = 1.0f;  // an impulse every block keeps the reverb busy
-      block.input(1)[0] = 1.0f;
-      if (BridgeAudioProcess(id, &block.data()) != vst3::kResultOk) ++failures;
+  for (int call = 0; call < 1000; ++call) {
+    corvan::testing::ProcessDataBuilder& block = call % 2 == 0 ? automated : plain;
+    // [main thread, not counted] Program 3 while processing runs: parked for the next block.
+    if (call % 2 == 1) {
+      ASSERT_EQ(BridgeEditControllerSetParamNormalized(id, programID, 0.75), vst3::kResultOk);
     }
-    allocations = count.count();
+    block.input(0)[0] = 1.0f;  // an impulse every block keeps the reverb busy
+    block.input(1)[0] = 1.0f;
+    corvan::testing::CountAllocations count;
+    if (BridgeAudioProcess(id, &block.data()) != vst3::kResultOk) ++failures;
+    allocations += count.count();
   }
   EXPECT_EQ(allocations, 0u);
   EXPECT_EQ(failures, 0);
   float peak = 0;
-  for (float sample : block.output(0)) peak = std::max(peak, std::abs(sample));
+  for (float sample : plain.output(0)) peak = std::max(peak, std::abs(sample));
   EXPECT_GT(peak, 0.0f);
+  // The last block loaded the parked program 3: the selection parameter shows it only once
+  // the audio thread has loaded it.
+  EXPECT_EQ(BridgeEditControllerGetParamNormalized(id, programID), 0.75);
 
   object->vtbl->base.unknown.release(object);
 }
