@@ -50,20 +50,50 @@ TEST_F(ReverbRenderTest, TheToneRingsOnInTheTail) {
   EXPECT_EQ(ReadText(scratch.path("again.wav")), ReadText(scratch.path("wet.wav")));
 }
 
-TEST_F(ReverbRenderTest, AMixPointChangesTheOutputFromItsSampleOn) {
+TEST_F(ReverbRenderTest, APointChangesTheOutputFromItsSampleOn) {
   // 1.0 s is sample 48000, inside the chord, in the middle of a 512-sample block (93.75).
   ToolResult plain =
       RunTool(render(scratch.path("dry.wav"), scratch.path("plain.wav"), {"--tail", "0"}));
-  ToolResult automated = RunTool(render(scratch.path("dry.wav"), scratch.path("auto.wav"),
-                                        {"--tail", "0", "--automate", "Mix=1:80"}));
   ASSERT_EQ(plain.status, 0) << plain.err;
-  ASSERT_EQ(automated.status, 0) << automated.err;
   Sound a = ReadSound(scratch.path("plain.wav"));
-  Sound b = ReadSound(scratch.path("auto.wav"));
-  ASSERT_EQ(a.samples.size(), b.samples.size());
-  auto [first, ignored] = std::mismatch(a.samples.begin(), a.samples.end(), b.samples.begin());
-  ASSERT_NE(first, a.samples.end());
-  EXPECT_EQ((first - a.samples.begin()) / 2, 48000);
+  for (const char* automation : {"Mix=1:80", "Program=1:Long", "Algorithm=1:JCRev"}) {
+    SCOPED_TRACE(automation);
+    ToolResult automated = RunTool(render(scratch.path("dry.wav"), scratch.path("auto.wav"),
+                                          {"--tail", "0", "--automate", automation}));
+    ASSERT_EQ(automated.status, 0) << automated.err;
+    Sound b = ReadSound(scratch.path("auto.wav"));
+    ASSERT_EQ(a.samples.size(), b.samples.size());
+    auto [first, ignored] = std::mismatch(a.samples.begin(), a.samples.end(), b.samples.begin());
+    ASSERT_NE(first, a.samples.end());
+    EXPECT_EQ((first - a.samples.begin()) / 2, 48000);
+  }
+}
+
+TEST_F(ReverbRenderTest, AProgramSoundsLikeItsValuesSetByHand) {
+  struct Case {
+    std::string program;
+    std::vector<std::string> values;
+  };
+  const Case cases[] = {
+      {"Long", {"--set", "T60=600", "--set", "Mix=60", "--set", "Algorithm=PRCRev"}},
+      {"1", {"--set", "T60=400", "--set", "Mix=25", "--set", "Algorithm=JCRev"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.program);
+    ToolResult program = RunTool(render(scratch.path("dry.wav"), scratch.path("program.wav"),
+                                        {"--tail", "0.5", "--program", test.program}));
+    std::vector<std::string> options = test.values;
+    options.insert(options.end(), {"--tail", "0.5"});
+    ToolResult byHand =
+        RunTool(render(scratch.path("dry.wav"), scratch.path("by-hand.wav"), options));
+    ASSERT_EQ(program.status, 0) << program.err;
+    ASSERT_EQ(byHand.status, 0) << byHand.err;
+    EXPECT_EQ(ReadText(scratch.path("program.wav")), ReadText(scratch.path("by-hand.wav")));
+    ToolResult plain =
+        RunTool(render(scratch.path("dry.wav"), scratch.path("plain.wav"), {"--tail", "0.5"}));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(ReadText(scratch.path("plain.wav")), ReadText(scratch.path("program.wav")));
+  }
 }
 
 TEST(ReverbBenchTest, PrintsOneLinePerAlgorithm) {
