@@ -1,6 +1,7 @@
 // The tool on the real bundle: the test tone through the reverb, automation that takes effect
 // exactly at its sample, and the bench command's table.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,8 @@ TEST_F(ReverbRenderTest, TheToneRingsOnInTheTail) {
   EXPECT_GT(tailPeak, 1e-3f);
   EXPECT_EQ(result.out.find("audible tail 0.00 s"), std::string::npos) << result.out;
 
+  // The same render gives the same bytes, a second later too (no time stamp in the file).
+  sleep(1);
   ToolResult again =
       RunTool(render(scratch.path("dry.wav"), scratch.path("again.wav"), {"--tail", "1"}));
   ASSERT_EQ(again.status, 0) << again.err;
@@ -88,11 +91,13 @@ TEST_F(ReverbRenderTest, AProgramSoundsLikeItsValuesSetByHand) {
         RunTool(render(scratch.path("dry.wav"), scratch.path("by-hand.wav"), options));
     ASSERT_EQ(program.status, 0) << program.err;
     ASSERT_EQ(byHand.status, 0) << byHand.err;
-    EXPECT_EQ(ReadText(scratch.path("program.wav")), ReadText(scratch.path("by-hand.wav")));
+    EXPECT_EQ(ReadSound(scratch.path("program.wav")).samples,
+              ReadSound(scratch.path("by-hand.wav")).samples);
     ToolResult plain =
         RunTool(render(scratch.path("dry.wav"), scratch.path("plain.wav"), {"--tail", "0.5"}));
     ASSERT_EQ(plain.status, 0) << plain.err;
-    EXPECT_NE(ReadText(scratch.path("plain.wav")), ReadText(scratch.path("program.wav")));
+    EXPECT_NE(ReadSound(scratch.path("plain.wav")).samples,
+              ReadSound(scratch.path("program.wav")).samples);
   }
 }
 
