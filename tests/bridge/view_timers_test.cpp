@@ -264,5 +264,14 @@ TEST_F(ViewTimersTest, MarkDirtyNeedsAHostHandlerWithTheSecondInterface) {
   release(view);
 }
 
+TEST(EditorContextTest, AContextWithoutAViewOffersNothing) {
+  plugin::EditorContext none;
+  EXPECT_TRUE(Is(none.RequestResize({10, 10}), ErrNotImplemented));
+  EXPECT_TRUE(Is(none.StartTimer(16ms, [] {}).err, ErrNotImplemented));
+  EXPECT_TRUE(Is(none.MarkDirty(), ErrNotImplemented));
+  EXPECT_EQ(none.Parameters().Normalized(1), (std::pair<double, bool>{0.0, false}));
+  EXPECT_TRUE(Is(none.Parameters().PerformEdit(1, 0.5), ErrInvalidArgument));
+}
+
 }  // namespace
 }  // namespace corvan::bridge
