@@ -14,7 +14,6 @@
 #include "framework/bus/configuration.h"
 #include "framework/errors/error.h"
 #include "framework/midi/event.h"
-#include "framework/param/registry.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/process/context.h"
 #include "vst3/audio_processor.h"

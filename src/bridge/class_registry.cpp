@@ -183,7 +183,10 @@ void* BridgeCreateInstance(const char* cid) noexcept {
     std::unique_ptr<corvan::plugin::Processor> processor = match->plugin->CreateProcessor();
     if (!processor) return nullptr;
     auto component = std::make_unique<corvan::bridge::componentImpl>(std::move(processor));
-    // Factory programs join here when they are built.
+    if (corvan::Error err = component->controller().attachFactoryPrograms()) {
+      corvan::bridge::writeDiagnostic(corvan::Sprintf("corvan: %v\n", err));
+      return nullptr;  // dropped before it was ever registered
+    }
     auto wrapper = std::make_shared<corvan::bridge::componentWrapper>();
     if (auto* latency =
             dynamic_cast<corvan::plugin::LatencyChangeProcessor*>(&component->processor())) {

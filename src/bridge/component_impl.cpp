@@ -172,7 +172,8 @@ Error componentImpl::SetState(std::span<const uint8_t> bytes) {
   if (err) return Errorf("set component state: %w", err);
   BufferReader reader(bytes);
   if (Error loadErr = manager->Load(reader)) return Errorf("set component state: %w", loadErr);
-  // Factory programs: a pending selection is dropped here once they are built.
+  // The state brought the selection parameter's value; a request parked before it is stale.
+  controller_.discardPendingProgram();
   return Error();
 }
 

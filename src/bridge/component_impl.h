@@ -11,6 +11,7 @@
 
 #include "bridge/audio_path.h"
 #include "bridge/component.h"
+#include "bridge/controller_state.h"
 #include "framework/bus/configuration.h"
 #include "framework/param/registry.h"
 #include "framework/plugin/capabilities.h"
@@ -37,6 +38,9 @@ class componentImpl final : public Component {
   componentWrapper* wrapper() const { return wrapper_; }
   // The audio path: processing setup, the processing switch and process.
   audioPath& audio() { return audio_; }
+
+  // The edit-controller side: the factory programs and their selection word.
+  controllerState& controller() { return controller_; }
   // [audio thread] The current processing context; replaced only by processing setup.
   process::Context* context() const { return audio_.Context(); }
 
@@ -92,6 +96,9 @@ class componentImpl final : public Component {
   int32_t maxBlockSize_ = 8192;
   bool active_ = false;      // guarded by mu_
   bool terminated_ = false;  // guarded by mu_
+
+  // Declared after processor_, so it goes first: its programs call into the processor.
+  controllerState controller_{*this};
   // Declared last: it is built from the processor, mu_, maxBlockSize_ and busConfig_. It owns
   // the processing context.
   audioPath audio_{*this, mu_, maxBlockSize_, busConfig_};

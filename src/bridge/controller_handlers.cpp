@@ -1,6 +1,5 @@
-// Handlers of IEditController, IMidiMapping and IUnitInfo. MIDI mapping, views and factory
-// programs come with their own operations; until then their handlers give the Absent-id
-// answer.
+// Handlers of IEditController, IMidiMapping and the factory-program list. MIDI mapping and
+// views come with their own operations; until then their handlers give the Absent-id answer.
 #include <string>
 
 #include "bridge/dispatch.h"
@@ -38,6 +37,12 @@ corvan::plugin::EditorStateProvider* editorStateProvider(ComponentID id, std::st
         implOf(*wrapper)->traceHostCall(method);
         return dynamic_cast<corvan::plugin::EditorStateProvider*>(&implOf(*wrapper)->processor());
       });
+}
+
+// The instance's factory programs, or null: a component without them counts as having none.
+const corvan::bridge::factoryPrograms* programsOf(componentWrapper& wrapper) {
+  corvan::bridge::componentImpl* component = implOf(wrapper);
+  return component != nullptr ? component->controller().programs() : nullptr;
 }
 
 }  // namespace
@@ -164,14 +169,34 @@ vst3::tresult BridgeEditControllerSetComponentHandler(ComponentID id, void* hand
 }
 
 int32_t BridgeFactoryProgramListCount(ComponentID id) noexcept {
-  return dispatchValue<int32_t>("BridgeFactoryProgramListCount", id, 0, 0,
-                                [](auto&) { return int32_t{0}; });
+  return dispatchValue<int32_t>(
+      "BridgeFactoryProgramListCount", id, 0, 0,
+      [](componentWrapper& wrapper) -> int32_t { return programsOf(wrapper) != nullptr ? 1 : 0; });
 }
 
-vst3::tresult BridgeFactoryProgramListInfo(ComponentID id, vst3::ProgramListInfo*) noexcept {
-  return dispatchResult("BridgeFactoryProgramListInfo", id, notYetBuilt);
+vst3::tresult BridgeFactoryProgramListInfo(ComponentID id, vst3::ProgramListInfo* info) noexcept {
+  return dispatchResult("BridgeFactoryProgramListInfo", id, [&](componentWrapper& wrapper) {
+    const corvan::bridge::factoryPrograms* programs = programsOf(wrapper);
+    if (programs == nullptr || info == nullptr) return vst3::kResultFalse;
+    const corvan::plugin::FactoryProgramList& list = programs->list();
+    *info = vst3::ProgramListInfo{};
+    info->id = list.ID;
+    putUTF16(info->name, 128, list.Name);
+    info->programCount = static_cast<int32_t>(list.Names.size());  // bounded at creation
+    return vst3::kResultOk;
+  });
 }
 
-vst3::tresult BridgeFactoryProgramName(ComponentID id, int32_t, int32_t, vst3::TChar*) noexcept {
-  return dispatchResult("BridgeFactoryProgramName", id, notYetBuilt);
+vst3::tresult BridgeFactoryProgramName(ComponentID id, int32_t listID, int32_t program,
+                                       vst3::TChar* name) noexcept {
+  return dispatchResult("BridgeFactoryProgramName", id, [&](componentWrapper& wrapper) {
+    const corvan::bridge::factoryPrograms* programs = programsOf(wrapper);
+    if (programs == nullptr || name == nullptr) return vst3::kResultFalse;
+    const corvan::plugin::FactoryProgramList& list = programs->list();
+    if (listID != list.ID || program < 0 || static_cast<size_t>(program) >= list.Names.size()) {
+      return vst3::kResultFalse;
+    }
+    putUTF16(name, 128, list.Names[static_cast<size_t>(program)]);
+    return vst3::kResultOk;
+  });
 }

@@ -70,7 +70,9 @@ double componentImpl::GetParamNormalized(uint32_t id) {
 
 Error componentImpl::SetParamNormalized(uint32_t id, double value) {
   traceHostCall("IEditController.setParamNormalized", id, 0, 0, value);
-  // The factory-program selector joins here once factory programs are built.
+  // The selection parameter's values choose programs; they are never stored as plain values.
+  if (controller_.isProgramParameter(id))
+    return controller_.programs()->selectFromController(value);
   param::Parameter* found = parameter(id);
   if (found == nullptr) return ErrInvalidArgument;
   // A non-finite value from the host is ignored rather than stored.

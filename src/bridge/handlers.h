@@ -76,6 +76,15 @@ CORVAN_EXPORT corvan::vst3::tresult BridgeGetMIDIControllerAssignment(corvan::br
 CORVAN_EXPORT int32_t BridgeFactoryProgramListCount(corvan::bridge::ComponentID id) noexcept;
 CORVAN_EXPORT corvan::vst3::tresult BridgeFactoryProgramListInfo(corvan::bridge::ComponentID id, corvan::vst3::ProgramListInfo* info) noexcept;
 CORVAN_EXPORT corvan::vst3::tresult BridgeFactoryProgramName(corvan::bridge::ComponentID id, int32_t listID, int32_t programIndex, corvan::vst3::TChar* name) noexcept;
+// The IUnitInfo slots that need the instance, with their own argument checks (a unit or list
+// index other than 0, or a null record or buffer, gives kInvalidArgument). The other slots
+// have fixed answers: getUnitCount 1, getProgramListCount = BridgeFactoryProgramListCount,
+// getProgramInfo, hasProgramPitchNames, getProgramPitchName and getUnitByBus kResultFalse,
+// getSelectedUnit 0, selectUnit kResultOk for unit 0 and kInvalidArgument otherwise,
+// setUnitProgramData kNotImplemented.
+CORVAN_EXPORT corvan::vst3::tresult BridgeUnitInfoGetUnitInfo(corvan::bridge::ComponentID id, int32_t unitIndex, corvan::vst3::UnitInfo* info) noexcept;
+CORVAN_EXPORT corvan::vst3::tresult BridgeUnitInfoGetProgramListInfo(corvan::bridge::ComponentID id, int32_t listIndex, corvan::vst3::ProgramListInfo* info) noexcept;
+CORVAN_EXPORT corvan::vst3::tresult BridgeUnitInfoGetProgramName(corvan::bridge::ComponentID id, int32_t listID, int32_t programIndex, corvan::vst3::TChar* name) noexcept;
 
 // IPlugView, with the view id. [UI thread]; timer ticks come from the host's run loop.
 CORVAN_EXPORT void BridgePlugViewDestroy(corvan::bridge::HandleID view) noexcept;

@@ -23,6 +23,13 @@ Component* fromEditController(void* self) {
 Component* fromMIDIMapping(void* self) {
   return static_cast<corvan::tables::MIDIMappingInterface*>(self)->component;
 }
+Component* fromProgramInfo(void* self) {
+  return reinterpret_cast<Component*>(
+      static_cast<corvan::tables::ProgramInfoInterface*>(self)->owner);
+}
+uintptr_t programInfoID(void* self) {
+  return static_cast<corvan::tables::ProgramInfoInterface*>(self)->componentID;
+}
 
 vst3::tresult queryComponent(Component* component, const char* iid, void** object) {
   void* answer = nullptr;
@@ -126,6 +133,24 @@ CORVAN_EXPORT vst3::tresult midi_mapping_getMidiControllerAssignment(void* self,
   if (id == nullptr) return vst3::kInvalidArgument;
   return BridgeGetMIDIControllerAssignment(fromMIDIMapping(self)->componentID, busIndex, channel, controller, id);
 }
+
+// IUnitInfo: one root unit with the instance's one factory program list. Slots without
+// program data behind them have fixed answers.
+CORVAN_EXPORT vst3::tresult programs_queryInterface(void* self, const char* iid, void** object) noexcept { return queryComponent(fromProgramInfo(self), iid, object); }
+CORVAN_EXPORT uint32_t programs_addRef(void* self) noexcept { return addRefComponent(fromProgramInfo(self)); }
+CORVAN_EXPORT uint32_t programs_release(void* self) noexcept { return releaseComponent(fromProgramInfo(self)); }
+CORVAN_EXPORT int32_t programs_getUnitCount(void*) noexcept { return 1; }
+CORVAN_EXPORT vst3::tresult programs_getUnitInfo(void* self, int32_t unitIndex, vst3::UnitInfo* info) noexcept { return BridgeUnitInfoGetUnitInfo(programInfoID(self), unitIndex, info); }
+CORVAN_EXPORT int32_t programs_getProgramListCount(void* self) noexcept { return BridgeFactoryProgramListCount(programInfoID(self)); }
+CORVAN_EXPORT vst3::tresult programs_getProgramListInfo(void* self, int32_t listIndex, vst3::ProgramListInfo* info) noexcept { return BridgeUnitInfoGetProgramListInfo(programInfoID(self), listIndex, info); }
+CORVAN_EXPORT vst3::tresult programs_getProgramName(void* self, int32_t listID, int32_t programIndex, vst3::TChar* name) noexcept { return BridgeUnitInfoGetProgramName(programInfoID(self), listID, programIndex, name); }
+CORVAN_EXPORT vst3::tresult programs_getProgramInfo(void*, int32_t, int32_t, const char*, vst3::TChar*) noexcept { return vst3::kResultFalse; }
+CORVAN_EXPORT vst3::tresult programs_hasProgramPitchNames(void*, int32_t, int32_t) noexcept { return vst3::kResultFalse; }
+CORVAN_EXPORT vst3::tresult programs_getProgramPitchName(void*, int32_t, int32_t, int16_t, vst3::TChar*) noexcept { return vst3::kResultFalse; }
+CORVAN_EXPORT vst3::UnitID programs_getSelectedUnit(void*) noexcept { return 0; }
+CORVAN_EXPORT vst3::tresult programs_selectUnit(void*, vst3::UnitID unitID) noexcept { return unitID == 0 ? vst3::kResultOk : vst3::kInvalidArgument; }
+CORVAN_EXPORT vst3::tresult programs_getUnitByBus(void*, vst3::MediaType, vst3::BusDirection, int32_t, int32_t, vst3::UnitID*) noexcept { return vst3::kResultFalse; }
+CORVAN_EXPORT vst3::tresult programs_setUnitProgramData(void*, int32_t, int32_t, vst3::IBStream*) noexcept { return vst3::kNotImplemented; }
 // clang-format on
 
 namespace {
@@ -181,6 +206,22 @@ constexpr vst3::IMidiMappingVtbl midiMappingVtbl = {
     midi_mapping_getMidiControllerAssignment,
 };
 
+constexpr vst3::IUnitInfoVtbl programInfoVtbl = {
+    {programs_queryInterface, programs_addRef, programs_release},
+    programs_getUnitCount,
+    programs_getUnitInfo,
+    programs_getProgramListCount,
+    programs_getProgramListInfo,
+    programs_getProgramName,
+    programs_getProgramInfo,
+    programs_hasProgramPitchNames,
+    programs_getProgramPitchName,
+    programs_getSelectedUnit,
+    programs_selectUnit,
+    programs_getUnitByBus,
+    programs_setUnitProgramData,
+};
+
 }  // namespace
 
 CORVAN_EXPORT void* createComponent(uintptr_t componentID) noexcept {
@@ -190,9 +231,9 @@ CORVAN_EXPORT void* createComponent(uintptr_t componentID) noexcept {
   component->audioProcessor = {&audioProcessorVtbl, component};
   component->editController = {&editControllerVtbl, component};
   component->midiMapping = {&midiMappingVtbl, component};
-  // IUnitInfo is answered only for instances with factory programs; its table joins with
-  // them.
-  component->programs = {nullptr, reinterpret_cast<vst3::IComponent*>(component), componentID};
+  // Handed out only for instances with factory programs (see queryComponent).
+  component->programs = {&programInfoVtbl, reinterpret_cast<vst3::IComponent*>(component),
+                         componentID};
   component->refCount.store(1, std::memory_order_relaxed);
   component->componentID = componentID;
   return component;

@@ -113,5 +113,52 @@ TEST_F(ComponentTest, StateRoundTripThroughComponentAndController) {
   controller->vtbl->base.unknown.release(controller);
 }
 
+TEST_F(ComponentTest, UnitInfoListsTheFactoryProgramsOnTheComponentsCount) {
+  void* object = nullptr;
+  EXPECT_EQ(component_->vtbl->base.unknown.queryInterface(component_, iid(vst3::kIMidiMappingIid),
+                                                          &object),
+            vst3::kNoInterface);
+  EXPECT_EQ(object, nullptr);
+  ASSERT_EQ(
+      component_->vtbl->base.unknown.queryInterface(component_, iid(vst3::kIUnitInfoIid), &object),
+      vst3::kResultOk);
+  auto* units = static_cast<vst3::IUnitInfo*>(object);
+  const auto& table = *units->vtbl;
+
+  EXPECT_EQ(table.getUnitCount(units), 1);
+  vst3::UnitInfo unit{};
+  ASSERT_EQ(table.getUnitInfo(units, 0, &unit), vst3::kResultOk);
+  EXPECT_EQ(unit.id, 0);
+  EXPECT_EQ(unit.parentUnitId, -1);
+  EXPECT_EQ(narrow(unit.name), "Tovra Reverb");
+  EXPECT_EQ(unit.programListId, 0);
+  EXPECT_EQ(table.getUnitInfo(units, 1, &unit), vst3::kInvalidArgument);
+
+  EXPECT_EQ(table.getProgramListCount(units), 1);
+  vst3::ProgramListInfo list{};
+  ASSERT_EQ(table.getProgramListInfo(units, 0, &list), vst3::kResultOk);
+  EXPECT_EQ(list.programCount, 5);
+  EXPECT_EQ(narrow(list.name), "Tovra Reverb");
+  vst3::String128 name{};
+  ASSERT_EQ(table.getProgramName(units, 0, 4, name), vst3::kResultOk);
+  EXPECT_EQ(narrow(name), "Long");
+  EXPECT_EQ(table.getProgramName(units, 0, 5, name), vst3::kResultFalse);
+  EXPECT_EQ(table.getProgramName(units, 0, 0, nullptr), vst3::kInvalidArgument);
+
+  EXPECT_EQ(table.getSelectedUnit(units), 0);
+  EXPECT_EQ(table.selectUnit(units, 0), vst3::kResultOk);
+  EXPECT_EQ(table.selectUnit(units, 1), vst3::kInvalidArgument);
+  EXPECT_EQ(table.hasProgramPitchNames(units, 0, 0), vst3::kResultFalse);
+  EXPECT_EQ(table.setUnitProgramData(units, 0, 0, nullptr), vst3::kNotImplemented);
+
+  // The interface is the component's: the same object behind IComponent, on one count.
+  void* again = nullptr;
+  ASSERT_EQ(table.unknown.queryInterface(units, iid(vst3::kIComponentIid), &again),
+            vst3::kResultOk);
+  EXPECT_EQ(again, component_);
+  component_->vtbl->base.unknown.release(component_);
+  EXPECT_EQ(table.unknown.release(units), 2u);  // the fixture's component and processor
+}
+
 }  // namespace
 }  // namespace corvan::e2e

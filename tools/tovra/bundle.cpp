@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <cstring>
+
 namespace tovra::tool {
 
 std::string LibraryPath(const std::string& bundlePath) {
@@ -17,11 +19,30 @@ std::string LibraryPath(const std::string& bundlePath) {
   return path + "/Contents/x86_64-linux/" + name + ".so";
 }
 
+std::string Bounded(const char* text, size_t capacity) {
+  return std::string(text, strnlen(text, capacity));
+}
+
+std::string HexID(const char* cid) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text;
+  for (int byte = 0; byte < 16; ++byte) {
+    auto value = static_cast<unsigned char>(cid[byte]);
+    text += digits[value >> 4];
+    text += digits[value & 0x0F];
+  }
+  return text;
+}
+
 std::string Bundle::Load(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return path + ": no such bundle";
   std::string library = LibraryPath(path);
-  library_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // RTLD_NODELETE: dlclose still runs, but the library stays mapped until the process ends, as
+  // many hosts keep plug-ins. A plug-in's own runtime (its static C++ library) keeps buffers
+  // that are only reachable through its mapped data; unmapping them would turn them into
+  // leaks for the leak checker, and a thread the plug-in left running into a crash.
+  library_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (library_ == nullptr) {
     const char* reason = dlerror();
     return path + ": not a loadable VST3 module (" + (reason ? reason : "unknown") + ")";

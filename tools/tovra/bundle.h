@@ -30,4 +30,10 @@ class Bundle {
 // it names a file.
 std::string LibraryPath(const std::string& bundlePath);
 
+// A plug-in's char buffer up to its terminator, or the whole buffer when a foreign bundle
+// left it unterminated.
+std::string Bounded(const char* text, size_t capacity);
+// A class id as the 32 upper-case hex digits of its 16 bytes in memory order.
+std::string HexID(const char* cid);
+
 }  // namespace tovra::tool

@@ -1,0 +1,27 @@
+#include "bridge/controller_state.h"
+
+#include "bridge/component_impl.h"
+#include "framework/plugin/capabilities.h"
+
+namespace corvan::bridge {
+
+Error controllerState::attachFactoryPrograms() {
+  auto* provider = dynamic_cast<plugin::FactoryProgramProvider*>(&owner_.processor());
+  if (provider == nullptr) return Error();
+  std::shared_ptr<param::Registry> registry = owner_.processor().GetParameters();
+  auto [programs, err] = factoryPrograms::New(*provider, registry.get());
+  if (err) return err;
+  programs_ = std::move(programs);
+  owner_.audio().SetPrograms(programs_.get());
+  return Error();
+}
+
+bool controllerState::isProgramParameter(uint32_t id) const noexcept {
+  return programs_ && id == programs_->parameterID();
+}
+
+void controllerState::discardPendingProgram() noexcept {
+  if (programs_) programs_->discardPending();
+}
+
+}  // namespace corvan::bridge

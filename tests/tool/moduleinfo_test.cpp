@@ -1,0 +1,103 @@
+// moduleinfo.json as the build writes it into the real bundle, against what `tovra info`
+// reads from the same bundle's factory; and the tool's own argument errors outside render.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tool/tool_runner.h"
+
+namespace tovra::tool::testing {
+namespace {
+
+struct ClassLine {
+  std::string name;
+  std::string cid;
+};
+
+// "  [0] Tovra Reverb" followed by "      class id:    <32 hex digits>".
+std::vector<ClassLine> classesOf(const std::string& info) {
+  std::vector<ClassLine> classes;
+  std::regex pattern(R"(\n  \[\d+\] ([^\n]*)\n[^\n]*\n      class id:    ([0-9A-F]{32})\n)");
+  for (auto it = std::sregex_iterator(info.begin(), info.end(), pattern);
+       it != std::sregex_iterator(); ++it) {
+    classes.push_back({(*it)[1].str(), (*it)[2].str()});
+  }
+  return classes;
+}
+
+TEST(ModuleInfoTest, TheBuiltFileNamesEveryClassTheFactoryReports) {
+  ToolResult info = RunTool({"info", TOVRA_BUNDLE_PATH});
+  ASSERT_EQ(info.status, 0) << info.err;
+  std::vector<ClassLine> classes = classesOf(info.out);
+  ASSERT_EQ(classes.size(), 2u) << info.out;
+  EXPECT_EQ(classes[0].name, "Tovra Reverb");
+  EXPECT_EQ(classes[1].name, "Tovra Reverb (Retained)");
+
+  std::string json =
+      ReadText(std::string(TOVRA_BUNDLE_PATH) + "/Contents/Resources/moduleinfo.json");
+  size_t previous = 0;
+  for (const ClassLine& line : classes) {
+    std::string entry =
+        "      \"CID\": \"" + line.cid + "\",\n" + "      \"Category\": \"Audio Module Class\",\n" +
+        "      \"Name\": \"" + line.name + "\",\n" + "      \"Vendor\": \"Tovra Audio\",\n" +
+        "      \"Version\": \"1.0.0\",\n" + "      \"SDKVersion\": \"VST 3.7.14\",\n" +
+        "      \"Sub Categories\": [\"Fx\", \"Reverb\"],\n" + "      \"Class Flags\": 0,\n" +
+        "      \"Cardinality\": 2147483647\n";
+    size_t at = json.find(entry);
+    ASSERT_NE(at, std::string::npos) << entry << "\nin\n" << json;
+    EXPECT_GE(at, previous);  // in the factory's order
+    previous = at;
+  }
+  EXPECT_NE(json.find("  \"Name\": \"TovraReverb\",\n  \"Version\": \"1.0.0\",\n"),
+            std::string::npos);
+  EXPECT_NE(json.find("    \"Vendor\": \"Tovra Audio\",\n    \"URL\": \"https://tovra.audio\",\n"
+                      "    \"E-Mail\": \"\",\n"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(json.find("Compatibility"), std::string::npos);
+}
+
+TEST(ModuleInfoTest, TextsAreEscapedAndAFactoryWithoutVersionsNeedsOne) {
+  ToolResult written = RunTool({"moduleinfo", TOVRA_FIXTURE_BUNDLE, "--output", "-", "--version",
+                                "2.1", "--sub-categories", "Fx|Delay|"});
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_NE(written.out.find("\"Vendor\": \"Fixture \\\"Vendor\\\"\""), std::string::npos)
+      << written.out;
+  EXPECT_NE(written.out.find("\"Sub Categories\": [\"Fx\", \"Delay\"]"), std::string::npos);
+  EXPECT_NE(written.out.find("\"Name\": \"ToolFixture\""), std::string::npos);
+
+  ToolResult refused = RunTool({"moduleinfo", TOVRA_FIXTURE_BUNDLE, "--output", "-"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "tovra: moduleinfo: class 0: the factory reports no version; pass --version\n");
+}
+
+TEST(ToolArgumentsTest, ErrorsAreOneLineWithStatusOne) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"frobnicate"}, "tovra: unknown command frobnicate (see tovra --help)\n"},
+      {{"info", "/nonexistent.vst3"}, "tovra: /nonexistent.vst3: no such bundle\n"},
+      {{"info", "a", "b"}, "tovra: info takes at most one bundle\n"},
+      {{"render", "in.wav"}, "tovra: render: expected IN.wav and OUT.wav\n"},
+      {{"tone"}, "tovra: tone: expected OUT.wav\n"},
+      {{"tone", "x.wav", "--rate", "100"},
+       "tovra: tone: --rate 100: expected a whole number from 8000 to 384000\n"},
+      {{"bench", "--seconds", "0"}, "tovra: bench: --seconds must be more than 0\n"},
+      {{"bench", "--block"}, "tovra: bench: --block needs a value\n"},
+      {{"moduleinfo", "/nonexistent.vst3"},
+       "tovra: moduleinfo: /nonexistent.vst3: no such bundle\n"},
+  };
+  for (const Case& test : cases) {
+    ToolResult result = RunTool(test.words);
+    EXPECT_EQ(result.status, 1) << test.message;
+    EXPECT_EQ(result.err, test.message);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace tovra::tool::testing

@@ -1,0 +1,238 @@
+#include "tovra/render_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "tovra/arguments.h"
+#include "tovra/automation.h"
+#include "tovra/bundle.h"
+#include "tovra/parameter_values.h"
+#include "tovra/plugin_instance.h"
+#include "tovra/process_session.h"
+#include "tovra/signal_report.h"
+#include "tovra/wav_file.h"
+
+namespace tovra::tool {
+namespace {
+
+constexpr long kMaximumBlock = 65536;
+constexpr double kMaximumTailSeconds = 600;
+// A plug-in that claims an endless tail still gets a finite one.
+constexpr double kDefaultTailLimitSeconds = 30;
+
+std::string applySettings(const Arguments& arguments, PluginInstance& instance,
+                          const std::vector<ParameterDescription>& parameters) {
+  vst3::IEditController* controller = instance.controller();
+  auto set = [&](const ParameterDescription& parameter, double normalized) -> std::string {
+    vst3::tresult result =
+        controller->vtbl->setParamNormalized(controller, parameter.id, normalized);
+    if (result != vst3::kResultOk) {
+      return "setParamNormalized(" + parameter.title + "): " + ResultName(result);
+    }
+    return "";
+  };
+  // The program goes first, so that --set adjusts the chosen program rather than being undone.
+  if (arguments.has("program")) {
+    std::string program = arguments.last("program", "");
+    auto selector = std::find_if(parameters.begin(), parameters.end(), [](const auto& parameter) {
+      return (parameter.flags & vst3::ParameterInfo::kIsProgramChange) != 0;
+    });
+    if (selector == parameters.end()) return "--program: the plug-in has no program parameter";
+    double normalized = 0;
+    std::string failure = ParseParameterValue(instance, *selector, program, &normalized);
+    if (!failure.empty()) return "--program " + program + ": no such program";
+    if (failure = set(*selector, normalized); !failure.empty()) return failure;
+  }
+  for (const std::string& assignment : arguments.all("set")) {
+    std::string name, value;
+    if (!SplitAssignment(assignment, &name, &value)) {
+      return "--set " + assignment + ": expected NAME=VALUE";
+    }
+    const ParameterDescription* parameter = FindParameter(parameters, name);
+    if (parameter == nullptr) return "--set " + assignment + ": unknown parameter " + name;
+    double normalized = 0;
+    if (std::string failure = ParseParameterValue(instance, *parameter, value, &normalized);
+        !failure.empty()) {
+      return "--set " + failure;
+    }
+    if (std::string failure = set(*parameter, normalized); !failure.empty()) return failure;
+  }
+  return "";
+}
+
+void showProgress(size_t done, size_t total, int* shown) {
+  if (total == 0) return;
+  int percent = static_cast<int>(std::min<size_t>(100, done * 100 / total));
+  if (percent == *shown) return;
+  *shown = percent;
+  constexpr int kWidth = 40;
+  char bar[kWidth + 1];
+  int filled = percent * kWidth / 100;
+  for (int index = 0; index < kWidth; ++index) bar[index] = index < filled ? '#' : '.';
+  bar[kWidth] = '\0';
+  std::fprintf(stderr, "\rtovra: rendering [%s] %3d%%", bar, percent);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int RunRender(const std::vector<std::string>& words, std::FILE* out, std::FILE* errors) {
+  auto fail = [&](const std::string& reason) {
+    std::fprintf(errors, "tovra: render: %s\n", reason.c_str());
+    return 1;
+  };
+  Arguments arguments;
+  if (std::string failure = arguments.Parse(
+          words, {"bundle", "class", "set", "program", "automate", "block", "tail"});
+      !failure.empty()) {
+    return fail(failure);
+  }
+  if (arguments.positional().size() != 2) return fail("expected IN.wav and OUT.wav");
+  const std::string inputPath = arguments.positional()[0];
+  const std::string outputPath = arguments.positional()[1];
+  long block = 512, classIndex = 0;
+  if (std::string failure =
+          ParseInteger("block", arguments.last("block", "512"), 1, kMaximumBlock, &block);
+      !failure.empty()) {
+    return fail(failure);
+  }
+  if (std::string failure =
+          ParseInteger("class", arguments.last("class", "0"), 0, 1024, &classIndex);
+      !failure.empty()) {
+    return fail(failure);
+  }
+  double tailSeconds = -1;  // negative: ask the plug-in once the input is through
+  if (arguments.has("tail")) {
+    if (std::string failure =
+            ParseSeconds("tail", arguments.last("tail", ""), kMaximumTailSeconds, &tailSeconds);
+        !failure.empty()) {
+      return fail(failure);
+    }
+  }
+
+  Audio input;
+  if (std::string failure = ReadSoundFile(inputPath, &input); !failure.empty()) {
+    return fail(failure);
+  }
+  Bundle bundle;
+  if (std::string failure = bundle.Load(arguments.last("bundle", TOVRA_DEFAULT_BUNDLE));
+      !failure.empty()) {
+    return fail(failure);
+  }
+  PluginInstance instance;
+  if (std::string failure = instance.Create(bundle.factory(), static_cast<int32_t>(classIndex));
+      !failure.empty()) {
+    return fail(failure);
+  }
+  std::vector<ParameterDescription> parameters;
+  if (std::string failure = instance.ReadParameters(&parameters); !failure.empty()) {
+    return fail(failure);
+  }
+  if (std::string failure = applySettings(arguments, instance, parameters); !failure.empty()) {
+    return fail(failure);
+  }
+  AutomationPlan automation;
+  for (const std::string& text : arguments.all("automate")) {
+    if (std::string failure =
+            automation.Add(instance, parameters, text, static_cast<double>(input.sampleRate));
+        !failure.empty()) {
+      return fail("--automate " + failure);
+    }
+  }
+
+  int32_t inputChannels = 0, outputChannels = 0;
+  if (std::string failure =
+          instance.StartProcessing(vst3::kOffline, input.sampleRate, static_cast<int32_t>(block),
+                                   &inputChannels, &outputChannels);
+      !failure.empty()) {
+    return fail(failure);
+  }
+  if (input.channels != 1 && input.channels > inputChannels) {
+    return fail(inputPath + ": " + std::to_string(input.channels) +
+                " channels, the plug-in takes " + std::to_string(inputChannels));
+  }
+  const size_t inputFrames = input.frames();
+  size_t tailFrames = 0;
+  bool tailKnown = tailSeconds >= 0;
+  if (tailKnown) tailFrames = static_cast<size_t>(std::llround(tailSeconds * input.sampleRate));
+  if (tailKnown) {
+    if (std::string failure = automation.CheckEnd(inputFrames + tailFrames, input.sampleRate);
+        !failure.empty()) {
+      return fail("--automate " + failure);
+    }
+  }
+
+  AtomicWavWriter writer;
+  if (std::string failure = writer.Open(outputPath, input.sampleRate, outputChannels);
+      !failure.empty()) {
+    return fail(failure);
+  }
+  ProcessSession session(
+      inputChannels, outputChannels, static_cast<int32_t>(block), input.sampleRate,
+      std::max<size_t>(1, automation.parameterCount()),
+      std::max<size_t>(1, automation.maxPointsPerBlock(static_cast<size_t>(block))));
+  SignalReport report(outputChannels);
+  std::vector<float> interleaved(static_cast<size_t>(block * outputChannels));
+  const bool progress = isatty(STDERR_FILENO) == 1;
+  int shownPercent = -1;
+
+  size_t position = 0;
+  for (;;) {
+    if (position >= inputFrames && !tailKnown) {
+      // Asked only now, so that settings and automation up to here count.
+      uint32_t reported = instance.processor()->vtbl->getTailSamples(instance.processor());
+      double limit = kDefaultTailLimitSeconds * input.sampleRate;
+      tailFrames = reported == vst3::kInfiniteTail
+                       ? static_cast<size_t>(limit)
+                       : std::min<size_t>(reported, static_cast<size_t>(limit));
+      tailKnown = true;
+      if (std::string failure = automation.CheckEnd(inputFrames + tailFrames, input.sampleRate);
+          !failure.empty()) {
+        return fail("--automate " + failure);
+      }
+    }
+    const size_t total = inputFrames + tailFrames;
+    if (tailKnown && position >= total) break;
+    size_t limit = tailKnown ? total : inputFrames;
+    auto frames =
+        static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(block), limit - position));
+    for (int32_t channel = 0; channel < inputChannels; ++channel) {
+      float* destination = session.input(channel);
+      int source = std::min(channel, input.channels - 1);
+      for (int32_t frame = 0; frame < frames; ++frame) {
+        size_t at = position + static_cast<size_t>(frame);
+        destination[frame] = at < inputFrames
+                                 ? input.samples[at * static_cast<size_t>(input.channels) +
+                                                 static_cast<size_t>(source)]
+                                 : 0.0f;
+      }
+    }
+    automation.Fill(session.changes(), position, static_cast<size_t>(frames));
+    if (std::string failure = session.Process(instance.processor(), frames); !failure.empty()) {
+      if (progress) std::fputs("\r\033[K", stderr);
+      return fail(failure);
+    }
+    for (int32_t frame = 0; frame < frames; ++frame) {
+      for (int32_t channel = 0; channel < outputChannels; ++channel) {
+        interleaved[static_cast<size_t>(frame * outputChannels + channel)] =
+            session.output(channel)[frame];
+      }
+    }
+    report.Add(interleaved.data(), static_cast<size_t>(frames));
+    if (std::string failure = writer.Write(interleaved.data(), static_cast<size_t>(frames));
+        !failure.empty()) {
+      return fail(failure);
+    }
+    position += static_cast<size_t>(frames);
+    if (progress) showProgress(position, inputFrames + tailFrames, &shownPercent);
+  }
+  if (progress) std::fputs("\r\033[K", stderr);
+  instance.StopProcessing();
+  if (std::string failure = writer.Commit(); !failure.empty()) return fail(failure);
+  std::fprintf(out, "%s\n", report.Line(outputPath, input.sampleRate, inputFrames).c_str());
+  return 0;
+}
+
+}  // namespace tovra::tool

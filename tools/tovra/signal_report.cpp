@@ -1,0 +1,61 @@
+#include "tovra/signal_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tovra::tool {
+
+void SignalReport::Add(const float* interleaved, size_t frames) {
+  const auto channels = static_cast<size_t>(channels_);
+  for (size_t frame = 0; frame < frames; ++frame) {
+    if (frames_ % kWindow == 0) windowPeaks_.push_back(0.0f);
+    float& window = windowPeaks_.back();
+    for (size_t channel = 0; channel < channels; ++channel) {
+      float sample = interleaved[frame * channels + channel];
+      float magnitude = std::fabs(sample);
+      // A NaN sample counts as full scale: it is a fault the report must not hide.
+      if (std::isnan(sample)) magnitude = 1.0f;
+      window = std::max(window, magnitude);
+      peak_ = std::max(peak_, static_cast<double>(magnitude));
+      sumOfSquares_ += static_cast<double>(sample) * static_cast<double>(sample);
+    }
+    ++frames_;
+  }
+}
+
+double SignalReport::rms() const {
+  size_t samples = frames_ * static_cast<size_t>(channels_);
+  return samples == 0 ? 0.0 : std::sqrt(sumOfSquares_ / static_cast<double>(samples));
+}
+
+size_t SignalReport::audibleTailFrames(size_t inputFrames) const {
+  if (peak_ <= 0) return 0;
+  const double threshold = peak_ * 0.001;  // −60 dB
+  for (size_t window = windowPeaks_.size(); window-- > 0;) {
+    if (windowPeaks_[window] > threshold) {
+      size_t end = std::min(frames_, (window + 1) * kWindow);
+      return end > inputFrames ? end - inputFrames : 0;
+    }
+  }
+  return 0;
+}
+
+std::string Decibels(double value) {
+  if (!(value > 0)) return "-inf";
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.2f", 20.0 * std::log10(value));
+  return text;
+}
+
+std::string SignalReport::Line(const std::string& path, int sampleRate, size_t inputFrames) const {
+  char text[160];
+  double rate = static_cast<double>(sampleRate);
+  std::snprintf(text, sizeof(text), ": %.2f s, peak %s dBFS, RMS %s dBFS, audible tail %.2f s",
+                static_cast<double>(frames_) / rate, Decibels(peak_).c_str(),
+                Decibels(rms()).c_str(),
+                static_cast<double>(audibleTailFrames(inputFrames)) / rate);
+  return path + text;
+}
+
+}  // namespace tovra::tool

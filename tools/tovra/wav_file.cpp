@@ -1,0 +1,131 @@
+#include "tovra/wav_file.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace tovra::tool {
+namespace {
+
+// The temporary file being written, for the interrupt handler: a user who stops a long render
+// with Ctrl-C gets no stray hidden file. Written only outside the handler, before it can run.
+char pendingTemporary[4096];
+volatile sig_atomic_t pendingSet = 0;
+
+void removePendingAndExit(int signalNumber) {
+  if (pendingSet != 0) unlink(pendingTemporary);
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+void rememberPending(const std::string& path) {
+  pendingSet = 0;
+  if (path.empty() || path.size() >= sizeof(pendingTemporary)) return;
+  std::memcpy(pendingTemporary, path.c_str(), path.size() + 1);
+  pendingSet = 1;
+  static bool installed = false;
+  if (!installed) {
+    installed = true;
+    signal(SIGINT, removePendingAndExit);
+    signal(SIGTERM, removePendingAndExit);
+  }
+}
+
+}  // namespace
+
+std::string ReadSoundFile(const std::string& path, Audio* audio) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (file == nullptr) return path + ": " + sf_strerror(nullptr);
+  if (info.channels < 1 || info.samplerate < 1 || info.frames < 0) {
+    sf_close(file);
+    return path + ": not a readable sound file";
+  }
+  audio->sampleRate = info.samplerate;
+  audio->channels = info.channels;
+  audio->samples.assign(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels), 0);
+  sf_count_t read = sf_readf_float(file, audio->samples.data(), info.frames);
+  sf_close(file);
+  if (read != info.frames) return path + ": the file ends early";
+  return "";
+}
+
+AtomicWavWriter::~AtomicWavWriter() { discard(); }
+
+void AtomicWavWriter::discard() {
+  if (file_ != nullptr) sf_close(file_);
+  file_ = nullptr;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+  pendingSet = 0;
+}
+
+std::string AtomicWavWriter::Open(const std::string& path, int sampleRate, int channels) {
+  discard();
+  path_ = path;
+  channels_ = channels;
+  // The temporary file lives in the target's directory, so the final rename never crosses a
+  // file system and replaces the target in one step.
+  size_t slash = path.find_last_of('/');
+  std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string pattern = directory + "." + name + ".XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  int descriptor = mkstemp(buffer.data());
+  if (descriptor < 0) return path + ": " + std::strerror(errno);
+  temporary_ = buffer.data();
+  rememberPending(temporary_);
+  // mkstemp makes the file private; the result should have the permissions of any new file.
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(descriptor, 0666 & ~mask);
+
+  SF_INFO info{};
+  info.samplerate = sampleRate;
+  info.channels = channels;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  file_ = sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE);
+  if (file_ == nullptr) {
+    close(descriptor);
+    std::string reason = sf_strerror(nullptr);
+    discard();
+    return path + ": " + reason;
+  }
+  return "";
+}
+
+std::string AtomicWavWriter::Write(const float* interleaved, size_t frames) {
+  if (file_ == nullptr) return path_ + ": not open";
+  auto count = static_cast<sf_count_t>(frames);
+  if (sf_writef_float(file_, interleaved, count) != count) {
+    return path_ + ": " + sf_strerror(file_);
+  }
+  return "";
+}
+
+std::string AtomicWavWriter::Commit() {
+  if (file_ == nullptr) return path_ + ": not open";
+  sf_write_sync(file_);
+  int status = sf_close(file_);
+  file_ = nullptr;
+  if (status != 0) {
+    discard();
+    return path_ + ": could not finish the file";
+  }
+  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    std::string reason = std::strerror(errno);
+    discard();
+    return path_ + ": " + reason;
+  }
+  temporary_.clear();
+  pendingSet = 0;
+  return "";
+}
+
+}  // namespace tovra::tool
