@@ -2,8 +2,6 @@
 // factory handlers.
 #include "bridge/class_registry.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -46,15 +44,6 @@ struct VendorRecord {
 VendorRecord& globalFactoryInfo() {
   static VendorRecord* record = new VendorRecord();  // never destroyed: used until exit
   return *record;
-}
-
-void writeDiagnostic(const std::string& line) {
-  size_t done = 0;
-  while (done < line.size()) {
-    ssize_t written = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-    if (written <= 0) break;
-    done += static_cast<size_t>(written);
-  }
 }
 
 }  // namespace

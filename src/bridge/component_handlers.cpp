@@ -1,5 +1,4 @@
 // Handlers of IComponent and IAudioProcessor, and the final release of an instance.
-#include <unistd.h>
 
 #include <cstring>
 #include <mutex>
@@ -8,6 +7,7 @@
 
 #include "bridge/component_impl.h"
 #include "bridge/dispatch.h"
+#include "bridge/guard.h"
 #include "bridge/handlers.h"
 #include "bridge/state_io.h"
 #include "bridge/strings.h"
@@ -24,19 +24,6 @@ using corvan::bridge::resultOf;
 using corvan::bridge::writeAll;
 namespace vst3 = corvan::vst3;
 
-namespace {
-
-void writeLine(const std::string& line) {
-  size_t done = 0;
-  while (done < line.size()) {
-    ssize_t written = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-    if (written <= 0) break;
-    done += static_cast<size_t>(written);
-  }
-}
-
-}  // namespace
-
 void BridgeReleaseComponent(ComponentID id) noexcept {
   corvan::bridge::recoverPanic("BridgeReleaseComponent", [&] {
     if (id == 0) return;
@@ -48,7 +35,8 @@ void BridgeReleaseComponent(ComponentID id) noexcept {
       ~HandlerRelease() { wrapper.releaseComponentHandler(); }
     } release{*wrapper};
     if (corvan::Error err = wrapper->component->Terminate()) {
-      writeLine(corvan::Sprintf("corvan: terminate component on final release: %v\n", err));
+      corvan::bridge::writeDiagnostic(
+          corvan::Sprintf("corvan: terminate component on final release: %v\n", err));
     }
   });
 }

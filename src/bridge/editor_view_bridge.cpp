@@ -2,10 +2,8 @@
 // input, and the resize and timer services an editor reaches through its context.
 #include "bridge/editor_view_bridge.h"
 
-#include <cstring>
 #include <limits>
 #include <utility>
-#include <vector>
 
 #include "bridge/component_impl.h"
 #include "bridge/handle_registry.h"

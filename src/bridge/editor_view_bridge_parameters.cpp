@@ -1,9 +1,7 @@
 // The parameter access of an editor: the instance's EditorParameters behind the framework's
-// EditorParameterAccess interface.
-#include "bridge/editor_view_bridge.h"
-
-#if __has_include("bridge/controller_editor_parameters.h")
+// EditorParameterAccess interface, which is all the editor contract may know of the bridge.
 #include "bridge/controller_editor_parameters.h"
+#include "bridge/editor_view_bridge.h"
 
 namespace corvan::bridge {
 namespace {
@@ -12,6 +10,7 @@ class editorParameterAccess final : public plugin::EditorParameterAccess {
  public:
   explicit editorParameterAccess(const std::shared_ptr<componentWrapper>& wrapper)
       : parameters_(wrapper) {}
+
   std::pair<double, bool> Normalized(uint32_t id) const override {
     return parameters_.Normalized(id);
   }
@@ -33,17 +32,3 @@ std::shared_ptr<const plugin::EditorParameterAccess> editorParametersFor(
 }
 
 }  // namespace corvan::bridge
-
-#else
-
-namespace corvan::bridge {
-
-// Until the controller side's EditorParameters is in the build, an editor sees no parameters.
-std::shared_ptr<const plugin::EditorParameterAccess> editorParametersFor(
-    const std::shared_ptr<componentWrapper>&) {
-  return nullptr;
-}
-
-}  // namespace corvan::bridge
-
-#endif

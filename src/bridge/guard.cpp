@@ -97,8 +97,12 @@ void logPanic(std::string_view operation, std::string_view failure) noexcept {
   if (line.length >= line.capacity) line.length = line.capacity - 1;
   storage[line.length++] = '\n';
 
-  const char* next = storage;
-  size_t remaining = line.length;
+  writeDiagnostic(std::string_view(storage, line.length));
+}
+
+void writeDiagnostic(std::string_view text) noexcept {
+  const char* next = text.data();
+  size_t remaining = text.size();
   while (remaining > 0) {
     ssize_t written = ::write(STDERR_FILENO, next, remaining);
     if (written < 0 && errno == EINTR) continue;

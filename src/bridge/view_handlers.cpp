@@ -5,7 +5,6 @@
 #include <cmath>
 #include <memory>
 
-#include "bridge/dispatch.h"
 #include "bridge/editor_view_bridge.h"
 #include "bridge/guard.h"
 #include "bridge/handle_registry.h"

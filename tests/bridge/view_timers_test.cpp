@@ -7,6 +7,8 @@
 #include <string>
 
 #include "bridge/editor_view_bridge.h"
+#include "framework/param/builder.h"
+#include "framework/param/registry.h"
 #include "framework/stream/error_codes.h"
 #include "support/host/fake_component_handler.h"
 #include "support/view/view_fixture.h"
@@ -262,6 +264,41 @@ TEST_F(ViewTimersTest, MarkDirtyNeedsAHostHandlerWithTheSecondInterface) {
   EXPECT_EQ(second.calls().back().method, "setDirty");
   controller_->vtbl->setComponentHandler(controller_, nullptr);
   release(view);
+}
+
+TEST_F(ViewTimersTest, TheContextsParametersAreTheInstancesAndEditsReachTheHost) {
+  plugin_->parameters = param::NewRegistry();
+  ASSERT_FALSE(plugin_->parameters->Add({param::New(7, "Mix").Range(0, 100).Default(50).Build()}));
+  vst3::IPlugView* view = createEditorView(EditorKind::Plain);
+  ASSERT_NE(view, nullptr);
+  corvan::testing::FakeComponentHandler host;
+  controller_->vtbl->setComponentHandler(controller_, host.handler());
+  const plugin::EditorParameterAccess& parameters = context().Parameters();
+
+  EXPECT_EQ(parameters.Normalized(7), (std::pair<double, bool>{0.5, true}));
+  EXPECT_EQ(parameters.Normalized(8), (std::pair<double, bool>{0.0, false}));
+  EXPECT_FALSE(parameters.BeginEdit(7));
+  EXPECT_FALSE(parameters.PerformEdit(7, 1.7));
+  EXPECT_FALSE(parameters.EndEdit(7));
+  EXPECT_EQ(controller_->vtbl->getParamNormalized(controller_, 7), 1.0);
+  EXPECT_TRUE(Is(parameters.BeginEdit(8), ErrInvalidArgument));
+  std::vector<corvan::testing::FakeComponentHandler::Call> calls = host.calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].method, "beginEdit");
+  EXPECT_EQ(calls[1].method, "performEdit");
+  EXPECT_EQ(calls[1].value, 1.0);
+  EXPECT_EQ(calls[2].method, "endEdit");
+  controller_->vtbl->setComponentHandler(controller_, nullptr);
+  release(view);
+}
+
+TEST(EditorContextTest, AContextWithoutAViewOffersNothing) {
+  plugin::EditorContext none;
+  EXPECT_TRUE(Is(none.RequestResize({10, 10}), ErrNotImplemented));
+  EXPECT_TRUE(Is(none.StartTimer(16ms, [] {}).err, ErrNotImplemented));
+  EXPECT_TRUE(Is(none.MarkDirty(), ErrNotImplemented));
+  EXPECT_EQ(none.Parameters().Normalized(1), (std::pair<double, bool>{0.0, false}));
+  EXPECT_TRUE(Is(none.Parameters().PerformEdit(1, 0.5), ErrInvalidArgument));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The tool on the real bundle: the test tone through the reverb, automation that takes effect
 // exactly at its sample, and the bench command's table.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,26 +45,60 @@ TEST_F(ReverbRenderTest, TheToneRingsOnInTheTail) {
   EXPECT_GT(tailPeak, 1e-3f);
   EXPECT_EQ(result.out.find("audible tail 0.00 s"), std::string::npos) << result.out;
 
+  // The same render gives the same bytes, a second later too (no time stamp in the file).
+  sleep(1);
   ToolResult again =
       RunTool(render(scratch.path("dry.wav"), scratch.path("again.wav"), {"--tail", "1"}));
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(ReadText(scratch.path("again.wav")), ReadText(scratch.path("wet.wav")));
 }
 
-TEST_F(ReverbRenderTest, AMixPointChangesTheOutputFromItsSampleOn) {
+TEST_F(ReverbRenderTest, APointChangesTheOutputFromItsSampleOn) {
   // 1.0 s is sample 48000, inside the chord, in the middle of a 512-sample block (93.75).
   ToolResult plain =
       RunTool(render(scratch.path("dry.wav"), scratch.path("plain.wav"), {"--tail", "0"}));
-  ToolResult automated = RunTool(render(scratch.path("dry.wav"), scratch.path("auto.wav"),
-                                        {"--tail", "0", "--automate", "Mix=1:80"}));
   ASSERT_EQ(plain.status, 0) << plain.err;
-  ASSERT_EQ(automated.status, 0) << automated.err;
   Sound a = ReadSound(scratch.path("plain.wav"));
-  Sound b = ReadSound(scratch.path("auto.wav"));
-  ASSERT_EQ(a.samples.size(), b.samples.size());
-  auto [first, ignored] = std::mismatch(a.samples.begin(), a.samples.end(), b.samples.begin());
-  ASSERT_NE(first, a.samples.end());
-  EXPECT_EQ((first - a.samples.begin()) / 2, 48000);
+  for (const char* automation : {"Mix=1:80", "Program=1:Long", "Algorithm=1:JCRev"}) {
+    SCOPED_TRACE(automation);
+    ToolResult automated = RunTool(render(scratch.path("dry.wav"), scratch.path("auto.wav"),
+                                          {"--tail", "0", "--automate", automation}));
+    ASSERT_EQ(automated.status, 0) << automated.err;
+    Sound b = ReadSound(scratch.path("auto.wav"));
+    ASSERT_EQ(a.samples.size(), b.samples.size());
+    auto [first, ignored] = std::mismatch(a.samples.begin(), a.samples.end(), b.samples.begin());
+    ASSERT_NE(first, a.samples.end());
+    EXPECT_EQ((first - a.samples.begin()) / 2, 48000);
+  }
+}
+
+TEST_F(ReverbRenderTest, AProgramSoundsLikeItsValuesSetByHand) {
+  struct Case {
+    std::string program;
+    std::vector<std::string> values;
+  };
+  const Case cases[] = {
+      {"Long", {"--set", "T60=600", "--set", "Mix=60", "--set", "Algorithm=PRCRev"}},
+      {"1", {"--set", "T60=400", "--set", "Mix=25", "--set", "Algorithm=JCRev"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.program);
+    ToolResult program = RunTool(render(scratch.path("dry.wav"), scratch.path("program.wav"),
+                                        {"--tail", "0.5", "--program", test.program}));
+    std::vector<std::string> options = test.values;
+    options.insert(options.end(), {"--tail", "0.5"});
+    ToolResult byHand =
+        RunTool(render(scratch.path("dry.wav"), scratch.path("by-hand.wav"), options));
+    ASSERT_EQ(program.status, 0) << program.err;
+    ASSERT_EQ(byHand.status, 0) << byHand.err;
+    EXPECT_EQ(ReadSound(scratch.path("program.wav")).samples,
+              ReadSound(scratch.path("by-hand.wav")).samples);
+    ToolResult plain =
+        RunTool(render(scratch.path("dry.wav"), scratch.path("plain.wav"), {"--tail", "0.5"}));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(ReadSound(scratch.path("plain.wav")).samples,
+              ReadSound(scratch.path("program.wav")).samples);
+  }
 }
 
 TEST(ReverbBenchTest, PrintsOneLinePerAlgorithm) {

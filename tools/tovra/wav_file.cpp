@@ -97,6 +97,8 @@ std::string AtomicWavWriter::Open(const std::string& path, int sampleRate, int c
     discard();
     return path + ": " + reason;
   }
+  // No PEAK chunk: it carries the time of writing, and the same render must give the same bytes.
+  sf_command(file_, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
   return "";
 }
 

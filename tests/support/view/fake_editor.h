@@ -169,12 +169,13 @@ class EditorProcessor final : public plugin::Processor,
                               public plugin::EditorProvider,
                               public plugin::HostCallObserver {
  public:
-  EditorProcessor(EditorKind kind, std::shared_ptr<EditorProbe> probe)
-      : kind_(kind), probe_(std::move(probe)) {}
+  EditorProcessor(EditorKind kind, std::shared_ptr<EditorProbe> probe,
+                  std::shared_ptr<param::Registry> parameters)
+      : kind_(kind), probe_(std::move(probe)), parameters_(std::move(parameters)) {}
 
   std::shared_ptr<bus::Configuration> GetBuses() override { return nullptr; }
   int32_t GetLatencySamples() override { return 0; }
-  std::shared_ptr<param::Registry> GetParameters() override { return nullptr; }
+  std::shared_ptr<param::Registry> GetParameters() override { return parameters_; }
   int32_t GetTailSamples() override { return 0; }
   Error Initialize(double, int32_t) override { return Error(); }
   void ProcessAudio(process::Context&) override {}
@@ -191,6 +192,7 @@ class EditorProcessor final : public plugin::Processor,
  private:
   EditorKind kind_;
   std::shared_ptr<EditorProbe> probe_;
+  std::shared_ptr<param::Registry> parameters_;
 };
 
 // Each processor it creates reports to a new probe, kept as `lastProbe`.
@@ -200,11 +202,12 @@ class EditorPlugin final : public plugin::Plugin {
 
   std::unique_ptr<plugin::Processor> CreateProcessor() override {
     lastProbe = std::make_shared<EditorProbe>();
-    return std::make_unique<EditorProcessor>(kind, lastProbe);
+    return std::make_unique<EditorProcessor>(kind, lastProbe, parameters);
   }
   plugin::Info GetInfo() override { return plugin::Info{id_, "Editor", "1.0.0", "Test", "Fx"}; }
 
   EditorKind kind = EditorKind::Plain;
+  std::shared_ptr<param::Registry> parameters;  // the next processor's; null for none
   std::shared_ptr<EditorProbe> lastProbe;
 
  private:
