@@ -190,12 +190,11 @@ void audioPath::applyGroup(process::Context& context,
       if (change.ParamID == selection) programs_->SelectFromAutomation(change.Value);
     }
   }
-  const param::Registry* registry = context.Parameters();
   for (const process::ParameterChange& change : group) {
     if (programs_ != nullptr && change.ParamID == programs_->SelectionParameterID()) continue;
     context.ApplyParameterChange(change);
-    if (automation_ != nullptr && std::isfinite(change.Value) && registry != nullptr &&
-        registry->Get(change.ParamID) != nullptr) {
+    if (automation_ != nullptr && std::isfinite(change.Value) &&
+        context.FindParameter(change.ParamID) != nullptr) {
       automation_->AutomationParameterChanged(change.ParamID, std::clamp(change.Value, 0.0, 1.0));
     }
   }
@@ -221,9 +220,11 @@ void audioPath::processChunk(processingResources& resources, const vst3::Process
     process::TransportInfo& transport = context.Transport;
     transport.ProjectTimeSamples += start;
     if (transport.HasContinuousTime) transport.ContinuousTimeSamples += start;
-    const double samplesPerBeat = transport.GetSamplesPerBeat(context.SampleRate);
-    if (transport.HasMusicalTime && samplesPerBeat > 0) {
-      transport.ProjectTimeMusic += static_cast<double>(start) / samplesPerBeat;
+    if (transport.HasMusicalTime) {
+      const double samplesPerBeat = transport.GetSamplesPerBeat(context.SampleRate);
+      if (samplesPerBeat > 0) {
+        transport.ProjectTimeMusic += static_cast<double>(start) / samplesPerBeat;
+      }
     }
   }
 

@@ -110,7 +110,15 @@ Error audioPath::SetupProcessing(const ProcessSetupRecord* setup) {
   }
   ownedResources_.push_back(std::move(resources));
   resources_.store(ownedResources_.back().get());
+  releaseRetiredResources();
   return Error();
+}
+
+void audioPath::releaseRetiredResources() {
+  // Hosts never overlap setup with process, but a host that does may still be working in an
+  // older record; those are kept until a later setup finds no call in flight.
+  if (activeProcessCalls_.load() != 0) return;
+  ownedResources_.erase(ownedResources_.begin(), ownedResources_.end() - 1);
 }
 
 Error audioPath::SetProcessing(bool on) {
@@ -138,6 +146,13 @@ void audioPath::ResetContext() {
 Error audioPath::Process(vst3::ProcessData* data) {
   if (data == nullptr) return errNilProcessData;
   if (!processing_.load()) return Error();
+  // Announced before the record is loaded, so a setup that sees no call in flight knows that
+  // every later call will load the record it has just published.
+  activeProcessCalls_.fetch_add(1);
+  struct leave {
+    std::atomic<int>& calls;
+    ~leave() { calls.fetch_sub(1); }
+  } leaving{activeProcessCalls_};
   processingResources* resources = resources_.load();
   if (resources == nullptr || !resources->context) return errNoProcessConfig;
   owner_.traceHostCall("IAudioProcessor.process", data->numSamples, data->numInputs,

@@ -100,6 +100,7 @@ class audioPath {
   bool Processing() const { return processing_.load(); }
 
  private:
+  void releaseRetiredResources();
   void prepare(processingResources& resources, const vst3::ProcessData& data);
   void mapBuffers(process::Context& context, const vst3::ProcessData& data);
   void collectParameterChanges(process::Context& context, const vst3::ProcessData& data);
@@ -120,10 +121,14 @@ class audioPath {
   int32_t& maxBlockSize_;
   std::shared_ptr<bus::Configuration>& busConfig_;
   audioProgramSelection* programs_ = nullptr;
-  // Read by the audio thread without a lock; replaced whole by every successful setup. Every
-  // record ever published stays in ownedResources_ (under componentMu_).
+  // Read by the audio thread without a lock; replaced whole by every successful setup. The
+  // published record and any that a process call may still hold stay in ownedResources_
+  // (under componentMu_); the rest are freed by the next setup.
   std::atomic<processingResources*> resources_{nullptr};
   std::vector<std::unique_ptr<processingResources>> ownedResources_;
+  // Process calls between their start and their end; seq_cst against the record's
+  // publication (see releaseRetiredResources).
+  std::atomic<int> activeProcessCalls_{0};
   std::atomic<uint64_t> sampleRateBits_{0};
   std::atomic<bool> processing_{false};
 };

@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "bridge/class_id.h"
+#include "audio_instance.h"
 #include "bridge/component_impl.h"
 #include "bridge/handlers.h"
 #include "bridge/instance_registry.h"
-#include "framework/plugin/registration.h"
 #include "support/audio/test_processor.h"
 #include "support/host/process_data.h"
-#include "tables/component.h"
 
 namespace corvan::bridge {
 
@@ -69,12 +67,9 @@ class AudioPathTest : public ::testing::Test {
       processor = made.get();
       return std::unique_ptr<plugin::Processor>(std::move(made));
     });
-    ASSERT_FALSE(plugin::RegisterClasses({plugin}));
-    Digest cid = generateDeterministicUID("test.audio");
-    object = static_cast<vst3::IComponent*>(
-        BridgeCreateInstance(reinterpret_cast<const char*>(cid.data())));
+    object = createInstanceOf(plugin);
     ASSERT_NE(object, nullptr);
-    id = reinterpret_cast<tables::Component*>(object)->componentID;
+    id = componentIDOf(object);
   }
 
   vst3::tresult setup(int32_t maxBlock = 512, double rate = 48000) {

@@ -57,10 +57,7 @@ TEST_F(AudioPathTest, MidiMappingTableIsOfferedOnlyWithTheCapability) {
     return std::make_unique<corvan::testing::GainProcessor>(
         corvan::testing::stereoWithEventsLayout(), corvan::testing::gainParameters());
   });
-  ASSERT_FALSE(plugin::RegisterClasses({plugin}));
-  Digest cid = generateDeterministicUID("test.plain");
-  auto* plain = static_cast<vst3::IComponent*>(
-      BridgeCreateInstance(reinterpret_cast<const char*>(cid.data())));
+  vst3::IComponent* plain = createInstanceOf(plugin);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(queryInterface<vst3::IMidiMapping>(plain, vst3::kIMidiMappingIid), nullptr);
   plain->vtbl->base.unknown.release(plain);

@@ -68,12 +68,9 @@ TEST(MidiMappingWithoutCapability, AnswersNoMapping) {
     return std::make_unique<corvan::testing::GainProcessor>(
         corvan::testing::stereoWithEventsLayout(), corvan::testing::gainParameters());
   });
-  ASSERT_FALSE(plugin::RegisterClasses({plugin}));
-  Digest cid = generateDeterministicUID("test.nomapping");
-  auto* object = static_cast<vst3::IComponent*>(
-      BridgeCreateInstance(reinterpret_cast<const char*>(cid.data())));
+  vst3::IComponent* object = createInstanceOf(plugin);
   ASSERT_NE(object, nullptr);
-  const ComponentID id = reinterpret_cast<tables::Component*>(object)->componentID;
+  const ComponentID id = componentIDOf(object);
   uint32_t parameter = 0;
   EXPECT_EQ(BridgeHasMIDIControllerMapping(id), 0);
   EXPECT_EQ(BridgeGetMIDIControllerAssignment(id, 0, 0, 1, &parameter), vst3::kResultFalse);

@@ -8,15 +8,13 @@
 #include <memory>
 
 #include "allocation_counter.h"
-#include "bridge/class_id.h"
+#include "bridge/audio_instance.h"
 #include "bridge/component_impl.h"
 #include "bridge/handlers.h"
 #include "bridge/instance_registry.h"
-#include "framework/plugin/registration.h"
 #include "support/audio/test_processor.h"
 #include "support/host/fake_events.h"
 #include "support/host/process_data.h"
-#include "tables/component.h"
 #include "tovra/product/reverb_parameters.h"
 #include "tovra/product/tovra_reverb_class.h"
 
@@ -61,12 +59,9 @@ TEST(AudioPathRealtime, ThousandProcessCallsAllocateNothing) {
     processor = made.get();
     return std::unique_ptr<plugin::Processor>(std::move(made));
   });
-  ASSERT_FALSE(plugin::RegisterClasses({plugin}));
-  Digest cid = generateDeterministicUID("test.realtime");
-  auto* object = static_cast<vst3::IComponent*>(
-      BridgeCreateInstance(reinterpret_cast<const char*>(cid.data())));
+  vst3::IComponent* object = createInstanceOf(plugin);
   ASSERT_NE(object, nullptr);
-  const ComponentID id = reinterpret_cast<tables::Component*>(object)->componentID;
+  const ComponentID id = componentIDOf(object);
   CountingPrograms programs;
   static_cast<componentImpl&>(*getComponent(id)->component).audio().SetPrograms(&programs);
 
@@ -134,13 +129,9 @@ TEST(AudioPathRealtime, ThousandProcessCallsAllocateNothing) {
 // every other block (algorithm switches included), and a program the controller selects while
 // processing runs, loaded by the audio thread at the start of the block after.
 TEST(AudioPathRealtime, ReverbProcessCallsAllocateNothing) {
-  auto reverb = std::make_shared<tovra::product::tovraReverb>(false);
-  ASSERT_FALSE(plugin::RegisterClasses({reverb}));
-  Digest cid = generateDeterministicUID(reverb->GetInfo().ID);
-  auto* object = static_cast<vst3::IComponent*>(
-      BridgeCreateInstance(reinterpret_cast<const char*>(cid.data())));
+  vst3::IComponent* object = createInstanceOf(std::make_shared<tovra::product::tovraReverb>(false));
   ASSERT_NE(object, nullptr);
-  const ComponentID id = reinterpret_cast<tables::Component*>(object)->componentID;
+  const ComponentID id = componentIDOf(object);
   ASSERT_EQ(BridgeFactoryProgramListCount(id), 1);
   vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample32, 512, 48000};
   ASSERT_EQ(BridgeAudioSetupProcessing(id, &setup), vst3::kResultOk);

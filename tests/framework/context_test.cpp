@@ -116,6 +116,15 @@ TEST(ContextTest, ApplyParameterChangeSetsKnownParametersOnly) {
   Context withoutRegistry(64, nullptr);
   withoutRegistry.ApplyParameterChange({1, 0.5, 0});
   EXPECT_EQ(mix->GetNormalized(), 1);
+  EXPECT_EQ(withoutRegistry.FindParameter(1), nullptr);
+
+  // A parameter registered after the context was made is still found, through the registry.
+  auto late = param::New(0, "Late").Build();
+  ASSERT_FALSE(registry->Add({late}));
+  EXPECT_EQ(context.FindParameter(0), late.get());
+  EXPECT_EQ(context.FindParameter(1), mix.get());
+  context.ApplyParameterChange({0, 0.25, 0});
+  EXPECT_EQ(late->GetNormalized(), 0.25);
 }
 
 TEST(ContextTest, NumSamplesFallsBackToTheChannels) {

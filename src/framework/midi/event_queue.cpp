@@ -14,17 +14,22 @@ void EventQueue::Add(const Event& event) {
       std::upper_bound(events.begin(), events.end(), event.Offset,
                        [](int32_t offset, const Event& queued) { return offset < queued.Offset; });
   events.insert(position, event);
+  eventCount.store(events.size(), std::memory_order_release);
 }
 
 std::vector<Event>& EventQueue::AppendAllEvents(std::vector<Event>& dst) const {
+  if (eventCount.load(std::memory_order_acquire) == 0) return dst;
   std::shared_lock lock(eventsMutex);
   dst.insert(dst.end(), events.begin(), events.end());
   return dst;
 }
 
 void EventQueue::Clear() {
+  // The audio thread clears both queues for every sub-block, nearly always empty ones.
+  if (eventCount.load(std::memory_order_acquire) == 0) return;
   std::unique_lock lock(eventsMutex);
   events.clear();
+  eventCount.store(0, std::memory_order_release);
 }
 
 void EventQueue::Reserve(size_t count) {
@@ -32,10 +37,7 @@ void EventQueue::Reserve(size_t count) {
   events.reserve(count);
 }
 
-size_t EventQueue::Size() const {
-  std::shared_lock lock(eventsMutex);
-  return events.size();
-}
+size_t EventQueue::Size() const { return eventCount.load(std::memory_order_acquire); }
 
 size_t EventQueue::Capacity() const {
   std::shared_lock lock(eventsMutex);

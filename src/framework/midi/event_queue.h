@@ -2,6 +2,7 @@
 // context owns.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <shared_mutex>
 #include <vector>
@@ -12,9 +13,10 @@ namespace corvan::midi {
 
 inline constexpr size_t defaultQueueCapacity = 128;
 
-// Every operation takes the queue's lock, so a processor may fill a queue from another thread
-// while the audio thread drains it. Storage is reused: adding allocates only when the queue
-// holds more events than ever before.
+// Every operation that touches the events takes the queue's lock, so a processor may fill a
+// queue from another thread while the audio thread drains it; on an empty queue Clear, Size
+// and AppendAllEvents answer from the event count alone, without the lock. Storage is reused:
+// adding allocates only when the queue holds more events than ever before.
 class EventQueue {
  public:
   EventQueue();
@@ -38,6 +40,9 @@ class EventQueue {
   // audio thread, and by setup while processing is off).
   mutable std::shared_mutex eventsMutex;
   std::vector<Event> events;
+  // events.size(), stored under eventsMutex after every change; acquire/release so a reader
+  // that sees a count also sees the events it counts once it takes the lock.
+  std::atomic<size_t> eventCount{0};
 };
 
 class EventBuffer {

@@ -74,6 +74,20 @@ Context::Context(int32_t maxBlockSize, param::Registry* registry)
   sampleOut.reserve(maxScratchChannels);
   eventScratch.reserve(eventScratchCapacity);
   dispatchScratch.reserve(eventScratchCapacity);
+  if (params != nullptr) {
+    for (const std::shared_ptr<param::Parameter>& parameter : params->All()) {
+      knownParameters.emplace_back(parameter->ID, parameter.get());
+    }
+    std::sort(knownParameters.begin(), knownParameters.end());
+  }
+}
+
+param::Parameter* Context::FindParameter(uint32_t id) const {
+  const auto found = std::lower_bound(knownParameters.begin(), knownParameters.end(), id,
+                                      [](const std::pair<uint32_t, param::Parameter*>& known,
+                                         uint32_t wanted) { return known.first < wanted; });
+  if (found != knownParameters.end() && found->first == id) return found->second;
+  return params != nullptr ? params->Get(id) : nullptr;
 }
 
 std::shared_ptr<Context> NewContext(int32_t maxBlockSize, std::shared_ptr<param::Registry> params) {
@@ -146,8 +160,7 @@ void Context::SortParameterChanges() {
 }
 
 void Context::ApplyParameterChange(const ParameterChange& change) const {
-  if (!params) return;
-  if (param::Parameter* parameter = params->Get(change.ParamID)) {
+  if (param::Parameter* parameter = FindParameter(change.ParamID)) {
     parameter->SetNormalized(change.Value);
   }
 }

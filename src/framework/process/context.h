@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "framework/bus/configuration.h"
@@ -102,6 +103,10 @@ class Context {
   // Sets the parameter's normalized value when the registry holds the ID; unknown IDs are
   // ignored. Takes the registry's read lock for the lookup, the one lock of this path.
   void ApplyParameterChange(const ParameterChange& change) const;
+  // [any thread, lock-free for every parameter registered before the context was made] The
+  // registry's parameter with this ID, or null. Parameters registered later are looked up in
+  // the registry under its read lock.
+  param::Parameter* FindParameter(uint32_t id) const;
   param::Registry* Parameters() const { return params; }
 
   // Channel operations.
@@ -162,8 +167,11 @@ class Context {
   std::vector<float> sampleOut;
   param::Registry* params = nullptr;
   std::shared_ptr<param::Registry> paramsOwner;  // set only by the owning constructor
-  std::vector<ParameterChange> paramChanges;     // fixed length; the first changeCount are valid
-  std::vector<ParameterChange> sortScratch;      // same length, for the merge sort
+  // Every parameter the registry held at construction, sorted by ID: the audio thread's
+  // lookups need no lock. Registries never drop parameters, so the pointers stay valid.
+  std::vector<std::pair<uint32_t, param::Parameter*>> knownParameters;
+  std::vector<ParameterChange> paramChanges;  // fixed length; the first changeCount are valid
+  std::vector<ParameterChange> sortScratch;   // same length, for the merge sort
   size_t changeCount = 0;
   size_t coalescedCount = 0;
   size_t droppedCount = 0;

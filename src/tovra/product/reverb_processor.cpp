@@ -95,8 +95,11 @@ void processor::ProcessAudio(corvan::process::Context& context) {
   } else {
     dsp.process(algorithm, inLeft.data(), inRight.data(), outLeft.data(), outRight.data(), n, mix);
   }
-  std::fill(outLeft.begin() + static_cast<std::ptrdiff_t>(count), outLeft.end(), 0.0f);
-  std::fill(outRight.begin() + static_cast<std::ptrdiff_t>(count), outRight.end(), 0.0f);
+  // Nearly always nothing is left over; the checks keep the sub-block path free of calls.
+  if (outLeft.size() > count)
+    std::fill(outLeft.begin() + static_cast<std::ptrdiff_t>(count), outLeft.end(), 0.0f);
+  if (outRight.size() > count)
+    std::fill(outRight.begin() + static_cast<std::ptrdiff_t>(count), outRight.end(), 0.0f);
   for (size_t channel = 2; channel < context.Output.size(); ++channel) {
     std::fill(context.Output[channel].begin(), context.Output[channel].end(), 0.0f);
   }
