@@ -49,8 +49,9 @@ std::string printInstance(vst3::IPluginFactory* factory, int32_t index, std::FIL
         parameter.shortTitle == parameter.title ? "" : " (short \"" + parameter.shortTitle + "\")";
     std::fprintf(out, "        id %u \"%s\"%s%s\n", parameter.id, parameter.title.c_str(),
                  units.c_str(), shortTitle.c_str());
-    std::string steps =
-        parameter.stepCount == 0 ? "continuous" : std::to_string(parameter.stepCount) + " steps";
+    std::string steps = parameter.stepCount == 0   ? "continuous"
+                        : parameter.stepCount == 1 ? "1 step"
+                                                   : std::to_string(parameter.stepCount) + " steps";
     // The default as the plug-in shows it, with the unit after a number.
     std::string shown = instance.ValueText(parameter.id, parameter.defaultNormalized);
     if (!parameter.units.empty() && !shown.empty()) shown += " " + parameter.units;
