@@ -32,6 +32,14 @@ TEST(ModuleInfoTest, TheBuiltFileNamesEveryClassTheFactoryReports) {
   ASSERT_EQ(classes.size(), 2u) << info.out;
   EXPECT_EQ(classes[0].name, "Tovra Reverb");
   EXPECT_EQ(classes[1].name, "Tovra Reverb (Retained)");
+  for (const char* expected :
+       {"        id 3 \"Program\"\n          range 0 .. 4, default 0 (Default Network Reverb), 4 "
+        "steps, flags CanAutomate|IsList|IsProgramChange\n",
+        "      state:       198 bytes\n      program lists: 1\n"
+        "        list 0 \"Tovra Reverb\", 5 programs\n            0: Default Network Reverb\n",
+        "            3: Short\n            4: Long\n  [1] Tovra Reverb (Retained)\n"}) {
+    EXPECT_NE(info.out.find(expected), std::string::npos) << expected;
+  }
 
   std::string json =
       ReadText(std::string(TOVRA_BUNDLE_PATH) + "/Contents/Resources/moduleinfo.json");

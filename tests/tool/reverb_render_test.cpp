@@ -101,6 +101,17 @@ TEST_F(ReverbRenderTest, AProgramSoundsLikeItsValuesSetByHand) {
   }
 }
 
+TEST_F(ReverbRenderTest, TheRetainedClassSoundsTheSame) {
+  ToolResult normal = RunTool(render(scratch.path("dry.wav"), scratch.path("normal.wav"),
+                                     {"--tail", "0.2", "--class", "0"}));
+  ToolResult retained = RunTool(render(scratch.path("dry.wav"), scratch.path("retained.wav"),
+                                       {"--tail", "0.2", "--class", "1"}));
+  ASSERT_EQ(normal.status, 0) << normal.err;
+  ASSERT_EQ(retained.status, 0) << retained.err;
+  EXPECT_EQ(ReadSound(scratch.path("normal.wav")).samples,
+            ReadSound(scratch.path("retained.wav")).samples);
+}
+
 TEST(ReverbBenchTest, PrintsOneLinePerAlgorithm) {
   ToolResult result =
       RunTool({"bench", "--seconds", "0.05", "--block", "256", "--bundle", TOVRA_BUNDLE_PATH});

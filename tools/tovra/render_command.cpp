@@ -76,6 +76,78 @@ void showProgress(size_t done, size_t total, int* shown) {
   std::fflush(stderr);
 }
 
+// Everything one render needs once the plug-in is processing.
+struct RenderJob {
+  const Audio& input;
+  PluginInstance& instance;
+  AutomationPlan& automation;
+  ProcessSession& session;
+  AtomicWavWriter& writer;
+  SignalReport& report;
+  int32_t block;
+  double tailSeconds;  // negative: the tail the plug-in reports once the input is through
+  bool progress;
+};
+
+// The input, then the tail of silence, block by block through the plug-in into the writer.
+std::string renderBlocks(RenderJob& job) {
+  const Audio& input = job.input;
+  const size_t inputFrames = input.frames();
+  const int32_t outputChannels = job.session.outputChannels();
+  std::vector<float> interleaved(static_cast<size_t>(job.block * outputChannels));
+  bool tailKnown = job.tailSeconds >= 0;
+  size_t tailFrames =
+      tailKnown ? static_cast<size_t>(std::llround(job.tailSeconds * input.sampleRate)) : 0;
+  int shownPercent = -1;
+  size_t position = 0;
+  for (;;) {
+    if (position >= inputFrames && !tailKnown) {
+      // Asked only now, so that settings and automation up to here count.
+      vst3::IAudioProcessor* processor = job.instance.processor();
+      uint32_t reported = processor->vtbl->getTailSamples(processor);
+      auto limit = static_cast<size_t>(kDefaultTailLimitSeconds * input.sampleRate);
+      tailFrames = reported == vst3::kInfiniteTail ? limit : std::min<size_t>(reported, limit);
+      tailKnown = true;
+      if (std::string failure = job.automation.CheckEnd(inputFrames + tailFrames, input.sampleRate);
+          !failure.empty()) {
+        return "--automate " + failure;
+      }
+    }
+    const size_t end = tailKnown ? inputFrames + tailFrames : inputFrames;
+    if (tailKnown && position >= end) return "";
+    auto frames =
+        static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(job.block), end - position));
+    for (int32_t channel = 0; channel < job.session.inputChannels(); ++channel) {
+      float* destination = job.session.input(channel);
+      auto source = static_cast<size_t>(std::min(channel, input.channels - 1));
+      for (int32_t frame = 0; frame < frames; ++frame) {
+        size_t at = position + static_cast<size_t>(frame);
+        destination[frame] = at < inputFrames
+                                 ? input.samples[at * static_cast<size_t>(input.channels) + source]
+                                 : 0.0f;
+      }
+    }
+    job.automation.Fill(job.session.changes(), position, static_cast<size_t>(frames));
+    if (std::string failure = job.session.Process(job.instance.processor(), frames);
+        !failure.empty()) {
+      return failure;
+    }
+    for (int32_t frame = 0; frame < frames; ++frame) {
+      for (int32_t channel = 0; channel < outputChannels; ++channel) {
+        interleaved[static_cast<size_t>(frame * outputChannels + channel)] =
+            job.session.output(channel)[frame];
+      }
+    }
+    job.report.Add(interleaved.data(), static_cast<size_t>(frames));
+    if (std::string failure = job.writer.Write(interleaved.data(), static_cast<size_t>(frames));
+        !failure.empty()) {
+      return failure;
+    }
+    position += static_cast<size_t>(frames);
+    if (job.progress) showProgress(position, inputFrames + tailFrames, &shownPercent);
+  }
+}
+
 }  // namespace
 
 int RunRender(const std::vector<std::string>& words, std::FILE* out, std::FILE* errors) {
@@ -153,13 +225,10 @@ int RunRender(const std::vector<std::string>& words, std::FILE* out, std::FILE* 
     return fail(inputPath + ": " + std::to_string(input.channels) +
                 " channels, the plug-in takes " + std::to_string(inputChannels));
   }
-  const size_t inputFrames = input.frames();
-  size_t tailFrames = 0;
-  bool tailKnown = tailSeconds >= 0;
-  if (tailKnown) tailFrames = static_cast<size_t>(std::llround(tailSeconds * input.sampleRate));
-  if (tailKnown) {
-    if (std::string failure = automation.CheckEnd(inputFrames + tailFrames, input.sampleRate);
-        !failure.empty()) {
+  if (tailSeconds >= 0) {
+    size_t total =
+        input.frames() + static_cast<size_t>(std::llround(tailSeconds * input.sampleRate));
+    if (std::string failure = automation.CheckEnd(total, input.sampleRate); !failure.empty()) {
       return fail("--automate " + failure);
     }
   }
@@ -174,64 +243,17 @@ int RunRender(const std::vector<std::string>& words, std::FILE* out, std::FILE* 
       std::max<size_t>(1, automation.parameterCount()),
       std::max<size_t>(1, automation.maxPointsPerBlock(static_cast<size_t>(block))));
   SignalReport report(outputChannels);
-  std::vector<float> interleaved(static_cast<size_t>(block * outputChannels));
   const bool progress = isatty(STDERR_FILENO) == 1;
-  int shownPercent = -1;
 
-  size_t position = 0;
-  for (;;) {
-    if (position >= inputFrames && !tailKnown) {
-      // Asked only now, so that settings and automation up to here count.
-      uint32_t reported = instance.processor()->vtbl->getTailSamples(instance.processor());
-      double limit = kDefaultTailLimitSeconds * input.sampleRate;
-      tailFrames = reported == vst3::kInfiniteTail
-                       ? static_cast<size_t>(limit)
-                       : std::min<size_t>(reported, static_cast<size_t>(limit));
-      tailKnown = true;
-      if (std::string failure = automation.CheckEnd(inputFrames + tailFrames, input.sampleRate);
-          !failure.empty()) {
-        return fail("--automate " + failure);
-      }
-    }
-    const size_t total = inputFrames + tailFrames;
-    if (tailKnown && position >= total) break;
-    size_t limit = tailKnown ? total : inputFrames;
-    auto frames =
-        static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(block), limit - position));
-    for (int32_t channel = 0; channel < inputChannels; ++channel) {
-      float* destination = session.input(channel);
-      int source = std::min(channel, input.channels - 1);
-      for (int32_t frame = 0; frame < frames; ++frame) {
-        size_t at = position + static_cast<size_t>(frame);
-        destination[frame] = at < inputFrames
-                                 ? input.samples[at * static_cast<size_t>(input.channels) +
-                                                 static_cast<size_t>(source)]
-                                 : 0.0f;
-      }
-    }
-    automation.Fill(session.changes(), position, static_cast<size_t>(frames));
-    if (std::string failure = session.Process(instance.processor(), frames); !failure.empty()) {
-      if (progress) std::fputs("\r\033[K", stderr);
-      return fail(failure);
-    }
-    for (int32_t frame = 0; frame < frames; ++frame) {
-      for (int32_t channel = 0; channel < outputChannels; ++channel) {
-        interleaved[static_cast<size_t>(frame * outputChannels + channel)] =
-            session.output(channel)[frame];
-      }
-    }
-    report.Add(interleaved.data(), static_cast<size_t>(frames));
-    if (std::string failure = writer.Write(interleaved.data(), static_cast<size_t>(frames));
-        !failure.empty()) {
-      return fail(failure);
-    }
-    position += static_cast<size_t>(frames);
-    if (progress) showProgress(position, inputFrames + tailFrames, &shownPercent);
-  }
+  RenderJob job{
+      input,       instance, automation, session, writer, report, static_cast<int32_t>(block),
+      tailSeconds, progress};
+  std::string failure = renderBlocks(job);
   if (progress) std::fputs("\r\033[K", stderr);
+  if (!failure.empty()) return fail(failure);
   instance.StopProcessing();
-  if (std::string failure = writer.Commit(); !failure.empty()) return fail(failure);
-  std::fprintf(out, "%s\n", report.Line(outputPath, input.sampleRate, inputFrames).c_str());
+  if (failure = writer.Commit(); !failure.empty()) return fail(failure);
+  std::fprintf(out, "%s\n", report.Line(outputPath, input.sampleRate, input.frames()).c_str());
   return 0;
 }
 
