@@ -58,12 +58,16 @@ double Parameter::Denormalize(double normalized) const {
   return std::min(normalized * (Max - Min) + Min, Max);
 }
 
-double Parameter::GetNormalized() const { return std::bit_cast<double>(value_.load()); }
+// Acquire/release: the value is one self-contained word, so readers need only see a whole,
+// published value; a full fence on every automation point would buy nothing.
+double Parameter::GetNormalized() const {
+  return std::bit_cast<double>(value_.load(std::memory_order_acquire));
+}
 
 void Parameter::SetNormalized(double value) {
   if (!isFinite(value)) return;
   value = clampUnit(value);
-  value_.exchange(std::bit_cast<uint64_t>(value));
+  value_.store(std::bit_cast<uint64_t>(value), std::memory_order_release);
   if (Smoother* smoother = smoother_.load()) smoother->SetTarget(Denormalize(value));
 }
 

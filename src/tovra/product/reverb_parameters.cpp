@@ -1,7 +1,6 @@
 #include "tovra/product/reverb_parameters.h"
 
 #include "framework/errors/format.h"
-#include "tovra/reverb/lengths.h"
 #include "tovra/reverb/rounding.h"
 
 namespace tovra::product {
@@ -11,8 +10,12 @@ std::string formatValue(double plain) {
 }
 
 int algorithmAt(double normalized) {
-  // Times 4 is exact for a 32-bit value widened to 64 bits, so only the final rounding counts.
-  return static_cast<int>(reverb::roundHalfEven(reverb::f64(reverb::f32(normalized)) * 4));
+  // The value as a 32-bit float times 4 (exact in 64 bits), rounded half to even: each
+  // comparison counts one step passed, with the ties 0.5 and 2.5 going down to the even step
+  // and 1.5 and 3.5 going up to it. Exact in any rounding mode, and NaN gives 0.
+  const double x = reverb::f64(reverb::f32(normalized)) * 4;
+  return static_cast<int>(x > 0.5) + static_cast<int>(x >= 1.5) + static_cast<int>(x > 2.5) +
+         static_cast<int>(x >= 3.5);
 }
 
 }  // namespace tovra::product

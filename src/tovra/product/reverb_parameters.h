@@ -44,9 +44,9 @@ inline constexpr std::array<std::array<double, kControlCount>, kProgramCount> fa
 // trailing zeros removed, in exponent form only below 1e-4 or from 1e4 on.
 std::string formatValue(double plain);
 
-// The engine algorithm for the Algorithm parameter's normalized value: the value as a 32-bit
-// float, times 4, rounded half to even (so 0.125 runs algorithm 0 and 0.375 algorithm 2,
-// although the stepped display rounds those halves away from zero).
+// The engine algorithm for the Algorithm parameter's normalized value (in [0, 1]): the value
+// as a 32-bit float, times 4, rounded half to even (so 0.125 runs algorithm 0 and 0.375
+// algorithm 2, although the stepped display rounds those halves away from zero).
 int algorithmAt(double normalized);
 
 }  // namespace tovra::product
