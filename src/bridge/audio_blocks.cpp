@@ -91,13 +91,16 @@ void sliceViews(const std::vector<process::BusBuffers>& full,
                 std::vector<process::BusBuffers>& chunk, std::vector<std::span<float>>& flat,
                 std::ptrdiff_t start, std::ptrdiff_t end) {
   flat.clear();
+  const auto from = static_cast<size_t>(start);
+  const auto to = static_cast<size_t>(end);
   for (size_t bus = 0; bus < full.size() && bus < chunk.size(); ++bus) {
-    chunk[bus].Channels.clear();
-    for (std::span<float> channel : full[bus].Channels) {
-      if (channel.size() <= static_cast<size_t>(start)) continue;
-      std::span<float> part = cut(channel, start, end);
+    std::vector<std::span<float>>& parts = chunk[bus].Channels;
+    parts.clear();
+    for (const std::span<float>& channel : full[bus].Channels) {
+      if (channel.size() <= from) continue;
+      const std::span<float> part(channel.data() + from, std::min(channel.size(), to) - from);
       flat.push_back(part);
-      chunk[bus].Channels.push_back(part);
+      parts.push_back(part);
     }
   }
 }
@@ -184,14 +187,15 @@ void audioPath::applyGroup(process::Context& context,
                            std::span<const process::ParameterChange> group) {
   // Program selections first: the program's values are in place before the group's other
   // changes of the same position override them.
-  if (programs_ != nullptr) {
-    const uint32_t selection = programs_->SelectionParameterID();
+  const bool hasPrograms = programs_ != nullptr;
+  const uint32_t selection = hasPrograms ? programs_->SelectionParameterID() : 0;
+  if (hasPrograms) {
     for (const process::ParameterChange& change : group) {
       if (change.ParamID == selection) programs_->SelectFromAutomation(change.Value);
     }
   }
   for (const process::ParameterChange& change : group) {
-    if (programs_ != nullptr && change.ParamID == programs_->SelectionParameterID()) continue;
+    if (hasPrograms && change.ParamID == selection) continue;
     context.ApplyParameterChange(change);
     if (automation_ != nullptr && std::isfinite(change.Value) &&
         context.FindParameter(change.ParamID) != nullptr) {
