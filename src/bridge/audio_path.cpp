@@ -18,6 +18,10 @@ namespace {
 
 constexpr size_t kMinimumOutputEvents = 128;
 constexpr size_t kBlockEventCapacity = midi::defaultQueueCapacity;
+// The largest maximum block size a setup may ask for (about 22 s at 48 kHz). The context's
+// scratch buffers grow with it, so a host passing an absurd size would otherwise make the
+// plug-in claim gigabytes; such a setup fails and the previous context stays.
+constexpr int32_t kLargestMaxBlockSize = 1 << 20;
 
 // Lists that a context without bus views may still be given by a processor that fills its
 // flat channel lists itself: room for the most channels a context's scratch is sized for.
@@ -68,6 +72,10 @@ Error audioPath::SetupProcessing(const ProcessSetupRecord* setup) {
   if (setup == nullptr) return Errorf("setup processing: nil process setup");
   owner_.traceHostCall("IAudioProcessor.setupProcessing", setup->MaxSamplesPerBlock,
                        setup->ProcessMode, setup->SymbolicSampleSize, setup->SampleRate);
+  if (setup->MaxSamplesPerBlock > kLargestMaxBlockSize) {
+    return Errorf("setup processing: maximum block size %d above %d", setup->MaxSamplesPerBlock,
+                  kLargestMaxBlockSize);
+  }
   sampleRateBits_.store(std::bit_cast<uint64_t>(setup->SampleRate));
   if (setup->MaxSamplesPerBlock > 0) maxBlockSize_ = setup->MaxSamplesPerBlock;
   if (Error err = processor_.Initialize(setup->SampleRate, maxBlockSize_)) {

@@ -1,5 +1,7 @@
 // Processing setup and the processing switch: what setup builds and publishes, what a failed
 // setup leaves, and the order of the switch's steps.
+#include <limits>
+
 #include "audio_fixture.h"
 #include "support/host/fake_events.h"
 
@@ -42,6 +44,22 @@ TEST_F(AudioPathTest, BlockSizeOfZeroKeepsThePreviousOne) {
   const std::vector<std::pair<double, int32_t>> expected{{48000, 8192}, {48000, 300}, {48000, 300}};
   EXPECT_EQ(probe->initializes, expected);
   EXPECT_EQ(audio().Context()->ParameterChangeCapacity(), 300u);
+}
+
+TEST_F(AudioPathTest, AbsurdMaximumBlockSizeFailsAndKeepsThePreviousContext) {
+  create();
+  ASSERT_EQ(setup(512, 48000), vst3::kResultOk);
+  auto before = audio().Context();
+  EXPECT_EQ(setup(1 << 20, 48000), vst3::kResultOk);  // the largest accepted
+  before = audio().Context();
+  EXPECT_EQ(setup((1 << 20) + 1, 96000), vst3::kResultFalse);
+  EXPECT_EQ(setup(std::numeric_limits<int32_t>::max(), 96000), vst3::kResultFalse);
+  EXPECT_EQ(audio().Context(), before);
+  EXPECT_EQ(audio().SampleRate(), 48000);
+  // Processing goes on with the kept context.
+  ASSERT_EQ(BridgeAudioSetProcessing(id, 1), vst3::kResultOk);
+  ProcessDataBuilder block(2, 32);
+  EXPECT_EQ(BridgeAudioProcess(id, &block.data()), vst3::kResultOk);
 }
 
 TEST_F(AudioPathTest, FailedSetupKeepsThePreviousContextButStoresTheRate) {
