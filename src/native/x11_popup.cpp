@@ -100,7 +100,11 @@ void x11Window::closePopup() {
     xcb_ungrab_keyboard(d->conn, XCB_CURRENT_TIME);
     xcb_ungrab_pointer(d->conn, XCB_CURRENT_TIME);
     xcb_destroy_window(d->conn, id);
+    // The graphics context outlives its window; without this every popup opened and closed
+    // would keep one on the server until the owner's connection closes.
+    if (gc != 0) xcb_free_gc(d->conn, gc);
   }
+  gc = 0;
   d->windows.erase(id);
   if (auto owner = ownerWindow.lock(); owner && w != nullptr) {
     auto& list = owner->popups;

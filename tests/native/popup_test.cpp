@@ -2,6 +2,7 @@
 // reaching the popup through the owner's pump, a failed grab leaving nothing behind, and
 // popups closing with their owner.
 #include <gtest/gtest.h>
+#include <xcb/res.h>
 
 #include <algorithm>
 
@@ -57,6 +58,22 @@ class NativePopup : public X11Test {
       free(reply);
     }
     return status;
+  }
+
+  // Resources of `type` that the client owning `resource` holds on the server.
+  uint32_t resourcesOf(xcb_window_t resource, const char* type) {
+    const xcb_atom_t wanted = atom(type);
+    auto* reply = xcb_res_query_client_resources_reply(
+        conn, xcb_res_query_client_resources(conn, resource), nullptr);
+    EXPECT_NE(reply, nullptr) << "X-Resource QueryClientResources";
+    uint32_t count = 0;
+    if (reply == nullptr) return count;
+    for (auto it = xcb_res_query_client_resources_types_iterator(reply); it.rem != 0;
+         xcb_res_type_next(&it)) {
+      if (it.data->resource_type == wanted) count = it.data->count;
+    }
+    free(reply);
+    return count;
   }
 
   std::unique_ptr<Window> window;
@@ -137,6 +154,22 @@ TEST_F(NativePopup, FailedGrabLeavesNoWindow) {
   // The failed popups left their grabs behind neither: a new one opens.
   auto [popup, err] = window->OpenPopup(PopupOptions{{0, 0}, false, {50, 50}, "", {}});
   EXPECT_FALSE(err) << err.Text();
+}
+
+TEST_F(NativePopup, ClosedPopupsKeepNoGraphicsContextsOrWindows) {
+  const xcb_window_t child = children(parent).at(0);
+  settle(*window);
+  const uint32_t contexts = resourcesOf(child, "GC");
+  const uint32_t windows = resourcesOf(child, "WINDOW");
+  ASSERT_GT(contexts, 0u);
+  for (int i = 0; i < 3; ++i) {
+    auto [popup, err] = window->OpenPopup(PopupOptions{{0, 0}, false, {50, 50}, "", {}});
+    ASSERT_FALSE(err) << err.Text();
+    popup->Close();
+  }
+  settle(*window);
+  EXPECT_EQ(resourcesOf(child, "GC"), contexts);
+  EXPECT_EQ(resourcesOf(child, "WINDOW"), windows);
 }
 
 TEST_F(NativePopup, ClosingTheOwnerClosesItsPopups) {
