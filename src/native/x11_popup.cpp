@@ -96,6 +96,13 @@ Result<std::unique_ptr<Window>> x11Window::openPopup(Window* owner, const PopupO
 }
 
 void x11Window::closePopup() {
+  // Popups opened from this one go first, as they do with a main window; left open they
+  // would keep the grabs and stay on the screen. A copy: each one leaves the list.
+  const std::vector<Window*> open = popups;
+  for (Window* child : open) {
+    if (!child->Closed()) child->Close();
+  }
+  popups.clear();
   if (d->conn != nullptr) {
     xcb_ungrab_keyboard(d->conn, XCB_CURRENT_TIME);
     xcb_ungrab_pointer(d->conn, XCB_CURRENT_TIME);

@@ -172,6 +172,23 @@ TEST_F(NativePopup, ClosedPopupsKeepNoGraphicsContextsOrWindows) {
   EXPECT_EQ(resourcesOf(child, "WINDOW"), windows);
 }
 
+TEST_F(NativePopup, ClosingAPopupClosesThePopupsOpenedFromIt) {
+  auto [outer, outerErr] = window->OpenPopup(PopupOptions{{0, 0}, false, {80, 60}, "", {}});
+  ASSERT_FALSE(outerErr) << outerErr.Text();
+  auto [inner, innerErr] = outer->OpenPopup(PopupOptions{{10, 10}, false, {50, 40}, "", {}});
+  ASSERT_FALSE(innerErr) << innerErr.Text();
+  ASSERT_EQ(newTopLevels().size(), 2u);
+  outer->Close();
+  EXPECT_TRUE(inner->Closed());
+  settle(*window);
+  EXPECT_TRUE(newTopLevels().empty());
+  EXPECT_EQ(grabStatus(false), XCB_GRAB_STATUS_SUCCESS);
+  EXPECT_EQ(grabStatus(true), XCB_GRAB_STATUS_SUCCESS);
+  xcb_ungrab_pointer(conn, XCB_CURRENT_TIME);
+  xcb_ungrab_keyboard(conn, XCB_CURRENT_TIME);
+  sync();
+}
+
 TEST_F(NativePopup, ClosingTheOwnerClosesItsPopups) {
   auto first = window->OpenPopup(PopupOptions{{0, 0}, false, {50, 50}, "", {}});
   ASSERT_FALSE(first.err);
