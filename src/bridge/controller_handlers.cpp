@@ -28,15 +28,13 @@ constexpr auto notYetBuilt = [](corvan::bridge::componentWrapper&) {
 };
 // Reports `method` when the id names an instance and returns the processor's editor-state
 // capability, or null (also for an id that names nothing, which then takes the component
-// path and its answer).
+// path and its answer). Runs under the calling handler's guard: a failure of the report fails
+// that handler instead of letting it go on as if nothing happened.
 corvan::plugin::EditorStateProvider* editorStateProvider(ComponentID id, std::string_view method) {
-  return corvan::bridge::recoverPanic<corvan::plugin::EditorStateProvider*>(
-      "BridgeEditControllerState", nullptr, [&]() -> corvan::plugin::EditorStateProvider* {
-        std::shared_ptr<componentWrapper> wrapper = corvan::bridge::getComponent(id);
-        if (!wrapper) return nullptr;
-        implOf(*wrapper)->traceHostCall(method);
-        return dynamic_cast<corvan::plugin::EditorStateProvider*>(&implOf(*wrapper)->processor());
-      });
+  std::shared_ptr<componentWrapper> wrapper = corvan::bridge::getComponent(id);
+  if (!wrapper) return nullptr;
+  implOf(*wrapper)->traceHostCall(method);
+  return dynamic_cast<corvan::plugin::EditorStateProvider*>(&implOf(*wrapper)->processor());
 }
 
 // The instance's factory programs, or null: a component without them counts as having none.
@@ -49,32 +47,38 @@ const corvan::bridge::factoryPrograms* programsOf(componentWrapper& wrapper) {
 
 vst3::tresult BridgeEditControllerSetComponentState(ComponentID id,
                                                     vst3::IBStream* stream) noexcept {
-  if (auto wrapper = corvan::bridge::getComponent(id)) {
-    implOf(*wrapper)->traceHostCall("IEditController.setComponentState");
-  }
-  return BridgeComponentSetState(id, stream);
+  return corvan::bridge::recoverPanicResult("BridgeEditControllerSetComponentState", [&] {
+    if (auto wrapper = corvan::bridge::getComponent(id)) {
+      implOf(*wrapper)->traceHostCall("IEditController.setComponentState");
+    }
+    return BridgeComponentSetState(id, stream);
+  });
 }
 
 vst3::tresult BridgeEditControllerSetState(ComponentID id, vst3::IBStream* stream) noexcept {
-  auto* provider = editorStateProvider(id, "IEditController.setState");
-  if (provider == nullptr) return BridgeComponentSetState(id, stream);
-  return dispatchResult("BridgeEditControllerSetState", id, [&](componentWrapper&) {
-    if (stream == nullptr) return vst3::kResultFalse;
-    auto [bytes, err] = vst3::StreamWrapper(stream).ReadAll();
-    if (err) return vst3::kResultFalse;
-    corvan::BufferReader reader(bytes);
-    return resultOf(provider->LoadEditorState(reader));
+  return corvan::bridge::recoverPanicResult("BridgeEditControllerSetState", [&] {
+    auto* provider = editorStateProvider(id, "IEditController.setState");
+    if (provider == nullptr) return BridgeComponentSetState(id, stream);
+    return dispatchResult("BridgeEditControllerSetState", id, [&](componentWrapper&) {
+      if (stream == nullptr) return vst3::kResultFalse;
+      auto [bytes, err] = vst3::StreamWrapper(stream).ReadAll();
+      if (err) return vst3::kResultFalse;
+      corvan::BufferReader reader(bytes);
+      return resultOf(provider->LoadEditorState(reader));
+    });
   });
 }
 
 vst3::tresult BridgeEditControllerGetState(ComponentID id, vst3::IBStream* stream) noexcept {
-  auto* provider = editorStateProvider(id, "IEditController.getState");
-  if (provider == nullptr) return BridgeComponentGetState(id, stream);
-  return dispatchResult("BridgeEditControllerGetState", id, [&](componentWrapper&) {
-    corvan::BufferWriter buffer;
-    if (provider->SaveEditorState(buffer)) return vst3::kResultFalse;
-    if (stream == nullptr) return vst3::kResultFalse;
-    return writeAll(stream, buffer.Bytes());
+  return corvan::bridge::recoverPanicResult("BridgeEditControllerGetState", [&] {
+    auto* provider = editorStateProvider(id, "IEditController.getState");
+    if (provider == nullptr) return BridgeComponentGetState(id, stream);
+    return dispatchResult("BridgeEditControllerGetState", id, [&](componentWrapper&) {
+      corvan::BufferWriter buffer;
+      if (provider->SaveEditorState(buffer)) return vst3::kResultFalse;
+      if (stream == nullptr) return vst3::kResultFalse;
+      return writeAll(stream, buffer.Bytes());
+    });
   });
 }
 

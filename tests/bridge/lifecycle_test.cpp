@@ -138,6 +138,40 @@ TEST_F(StereoTest, StateFailures) {
   EXPECT_EQ(BridgeComponentSetState(id_, failing.Stream()), vst3::kResultFalse);
 }
 
+// A failure while a controller state call is reported fails that call, under its own name,
+// and neither loads nor writes a state.
+TEST_F(StereoTest, AFailingReportFailsTheControllerStateCall) {
+  fakes::FakeHostStream saved;
+  ASSERT_EQ(BridgeComponentGetState(id_, saved.Stream()), vst3::kResultOk);
+  ASSERT_EQ(BridgeEditControllerSetParamNormalized(id_, 1, 0.9), vst3::kResultOk);
+  struct Case {
+    const char* method;
+    const char* handler;
+    vst3::tresult (*call)(ComponentID, vst3::IBStream*);
+  };
+  const Case cases[] = {
+      {"IEditController.setComponentState", "BridgeEditControllerSetComponentState",
+       BridgeEditControllerSetComponentState},
+      {"IEditController.setState", "BridgeEditControllerSetState", BridgeEditControllerSetState},
+      {"IEditController.getState", "BridgeEditControllerGetState", BridgeEditControllerGetState},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.method);
+    processor().throwOnReport = test.method;
+    const bool writes = std::string(test.method) == "IEditController.getState";
+    fakes::FakeHostStream written;
+    saved.position = 0;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(test.call(id_, writes ? written.Stream() : saved.Stream()), vst3::kResultFalse);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(
+        log.rfind(std::string("corvan: panic in ") + test.handler + ": observer exploded\n", 0), 0u)
+        << log;
+    EXPECT_EQ(BridgeEditControllerGetParamNormalized(id_, 1), 0.9);
+    EXPECT_TRUE(written.data.empty());
+  }
+}
+
 TEST_F(StereoTest, DeactivationClearsPendingChangesAndEvents) {
   process::Context* context =
       static_cast<componentImpl*>(getComponent(id_)->component.get())->context();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "bridge/class_id.h"
@@ -54,12 +55,16 @@ class StereoProcessor final : public plugin::StatefulProcessor,
   void ControllerParameterChanged(uint32_t id, double value) override {
     controllerChanges.emplace_back(id, value);
   }
-  void ObserveHostCall(const plugin::HostCall& call) override { methods.emplace_back(call.Method); }
+  void ObserveHostCall(const plugin::HostCall& call) override {
+    if (call.Method == throwOnReport) throw std::runtime_error("observer exploded");
+    methods.emplace_back(call.Method);
+  }
 
   int32_t latency = 0;
   std::function<void()> notifier;
   std::vector<std::pair<uint32_t, double>> controllerChanges;
   std::vector<std::string> methods;
+  std::string throwOnReport;  // the report of this method fails
 
  private:
   process::BaseProcessor base_;
