@@ -106,7 +106,8 @@ class EditorContext {
   // The instance's parameters; without them every id names no parameter.
   const EditorParameterAccess& Parameters() const;
   // Asks the host to give the view this size; the size takes effect when the host answers
-  // with a resize. "not implemented" without a host frame.
+  // with a resize. "not implemented" once the view is gone; without a host frame the error
+  // carries the host's answer ("host resizeView returned 1").
   Error RequestResize(EditorSize size) const;
   // Runs `tick` every `interval` (rounded up to whole milliseconds) on the host's run loop while
   // the editor is attached. "invalid argument" for no tick or an interval of 0 or less.
