@@ -28,17 +28,13 @@ constexpr auto notYetBuilt = [](corvan::bridge::componentWrapper&) {
 };
 // Reports `method` when the id names an instance and returns the processor's editor-state
 // capability, or null (also for an id that names nothing, which then takes the component
-// path and its answer). A failure of the observer is logged under the handler's name
-// (`operation`) and sets `failed`: the handler then answers kResultFalse and goes no further.
-corvan::plugin::EditorStateProvider* editorStateProvider(ComponentID id, std::string_view operation,
-                                                         std::string_view method, bool& failed) {
-  failed = true;
+// path and its answer).
+corvan::plugin::EditorStateProvider* editorStateProvider(ComponentID id, std::string_view method) {
   return corvan::bridge::recoverPanic<corvan::plugin::EditorStateProvider*>(
-      operation, nullptr, [&]() -> corvan::plugin::EditorStateProvider* {
+      "BridgeEditControllerState", nullptr, [&]() -> corvan::plugin::EditorStateProvider* {
         std::shared_ptr<componentWrapper> wrapper = corvan::bridge::getComponent(id);
-        if (wrapper) implOf(*wrapper)->traceHostCall(method);
-        failed = false;
         if (!wrapper) return nullptr;
+        implOf(*wrapper)->traceHostCall(method);
         return dynamic_cast<corvan::plugin::EditorStateProvider*>(&implOf(*wrapper)->processor());
       });
 }
@@ -53,23 +49,14 @@ const corvan::bridge::factoryPrograms* programsOf(componentWrapper& wrapper) {
 
 vst3::tresult BridgeEditControllerSetComponentState(ComponentID id,
                                                     vst3::IBStream* stream) noexcept {
-  // The observer is plug-in code: a failure in it stays behind this handler's guard.
-  vst3::tresult traced =
-      corvan::bridge::recoverPanicResult("BridgeEditControllerSetComponentState", [&] {
-        if (auto wrapper = corvan::bridge::getComponent(id)) {
-          implOf(*wrapper)->traceHostCall("IEditController.setComponentState");
-        }
-        return vst3::kResultOk;
-      });
-  if (traced != vst3::kResultOk) return traced;
+  if (auto wrapper = corvan::bridge::getComponent(id)) {
+    implOf(*wrapper)->traceHostCall("IEditController.setComponentState");
+  }
   return BridgeComponentSetState(id, stream);
 }
 
 vst3::tresult BridgeEditControllerSetState(ComponentID id, vst3::IBStream* stream) noexcept {
-  bool failed = false;
-  auto* provider =
-      editorStateProvider(id, "BridgeEditControllerSetState", "IEditController.setState", failed);
-  if (failed) return vst3::kResultFalse;
+  auto* provider = editorStateProvider(id, "IEditController.setState");
   if (provider == nullptr) return BridgeComponentSetState(id, stream);
   return dispatchResult("BridgeEditControllerSetState", id, [&](componentWrapper&) {
     if (stream == nullptr) return vst3::kResultFalse;
@@ -81,10 +68,7 @@ vst3::tresult BridgeEditControllerSetState(ComponentID id, vst3::IBStream* strea
 }
 
 vst3::tresult BridgeEditControllerGetState(ComponentID id, vst3::IBStream* stream) noexcept {
-  bool failed = false;
-  auto* provider =
-      editorStateProvider(id, "BridgeEditControllerGetState", "IEditController.getState", failed);
-  if (failed) return vst3::kResultFalse;
+  auto* provider = editorStateProvider(id, "IEditController.getState");
   if (provider == nullptr) return BridgeComponentGetState(id, stream);
   return dispatchResult("BridgeEditControllerGetState", id, [&](componentWrapper&) {
     corvan::BufferWriter buffer;

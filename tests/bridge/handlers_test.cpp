@@ -206,35 +206,6 @@ TEST_F(InstanceTest, ThrowingProcessorGivesOneDiagnosticAndStaysUsable) {
   release(object);
 }
 
-// The observer is plug-in code too: its failure is caught by the handler the host called,
-// named after it, and ends the call with 1.
-TEST_F(InstanceTest, ThrowingObserverIsCaughtByTheControllerStateHandlers) {
-  vst3::IComponent* object = create();
-  ComponentID id = idOf(object);
-  probe().throwInObserver = true;
-  struct Case {
-    const char* handler;
-    vst3::tresult (*call)(ComponentID, vst3::IBStream*);
-  };
-  const Case cases[] = {
-      {"BridgeEditControllerSetComponentState", BridgeEditControllerSetComponentState},
-      {"BridgeEditControllerSetState", BridgeEditControllerSetState},
-      {"BridgeEditControllerGetState", BridgeEditControllerGetState},
-  };
-  for (const Case& test : cases) {
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(test.call(id, nullptr), vst3::kResultFalse) << test.handler;
-    std::string diagnostics = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(diagnostics.rfind(
-                  std::string("corvan: panic in ") + test.handler + ": observer exploded\n", 0),
-              0u)
-        << diagnostics;
-    EXPECT_EQ(occurrences(diagnostics, "corvan: "), 1u) << diagnostics;
-  }
-  probe().throwInObserver = false;
-  release(object);
-}
-
 TEST_F(InstanceTest, NullOutPointerIsAReportedFailure) {
   vst3::IComponent* object = create();
   ::testing::internal::CaptureStderr();

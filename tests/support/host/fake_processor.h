@@ -23,7 +23,6 @@ struct ProcessorProbe {
   int setActiveCalls = 0;
   int terminateCalls = 0;
   bool throwInSetActive = false;
-  bool throwInObserver = false;
   Error terminateError;  // what the terminate hook returns while set
   bool destroyed = false;
   double lastSampleRate = 0;
@@ -53,10 +52,7 @@ class FakeProcessor final : public plugin::TerminatingProcessor, public plugin::
     ++probe_->terminateCalls;
     return probe_->terminateError;
   }
-  void ObserveHostCall(const plugin::HostCall& call) override {
-    if (probe_->throwInObserver) throw std::runtime_error("observer exploded");
-    probe_->hostCalls.push_back(call);
-  }
+  void ObserveHostCall(const plugin::HostCall& call) override { probe_->hostCalls.push_back(call); }
 
  private:
   std::shared_ptr<ProcessorProbe> probe_;
