@@ -131,6 +131,7 @@ CORVAN_EXPORT vst3::tresult getPoint(void* queue, int32_t index, int32_t* sample
 }
 
 CORVAN_EXPORT float** getChannelBuffers32(vst3::AudioBusBuffers* buffers) noexcept {
+  if (buffers == nullptr) return nullptr;  // a host object like the others: null is tolerated
   return buffers->channelBuffers32;
 }
 

@@ -40,6 +40,13 @@ TEST(HostCallbacksTest, NullObjectsTablesAndMethodsAreTolerated) {
     EXPECT_EQ(getPoint(object, 0, &offset, &value), vst3::kResultFalse);
     addOutputNote(object, 0, 0, 60, 100, 1);
   }
+  EXPECT_EQ(getChannelBuffers32(nullptr), nullptr);
+  float left = 0;
+  float* channels[] = {&left};
+  vst3::AudioBusBuffers buffers{};
+  buffers.numChannels = 1;
+  buffers.channelBuffers32 = channels;
+  EXPECT_EQ(getChannelBuffers32(&buffers), channels);
 }
 
 TEST(HostCallbacksTest, ComponentHandlerCallsReachTheHost) {
