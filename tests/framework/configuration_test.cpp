@@ -101,7 +101,12 @@ TEST(ConfigurationTest, ValidationTexts) {
     }
     auto [configuration, buildErr] = c.builder.Build();
     EXPECT_EQ(buildErr.Text(), c.want);
-    EXPECT_THROW(c.builder.MustBuild(), CheckFailure);
+    try {
+      c.builder.MustBuild();
+      ADD_FAILURE() << "MustBuild accepted: " << c.want;
+    } catch (const CheckFailure& failure) {
+      EXPECT_EQ(std::string(failure.what()), c.want);
+    }
   }
   // An event output is enough of a main output; event channel counts are not checked.
   EXPECT_FALSE(NewBuilder().WithEventOutput("Notes", 0).Validate());

@@ -162,7 +162,8 @@ Result<Configuration> Builder::Build() const {
 
 Configuration Builder::MustBuild() const {
   auto [configuration, err] = Build();
-  if (err) throw CheckFailure("bus configuration: " + err.Text());
+  // The failure carries the validation error itself, so the guard's diagnostic shows its text.
+  if (err) throw CheckFailure(err.Text());
   return configuration;
 }
 
