@@ -22,10 +22,8 @@ Sound ramp(int sampleRate, int channels, size_t frames) {
 }
 
 std::vector<std::string> render(const std::string& in, const std::string& out,
-                                std::vector<std::string> options) {
-  std::vector<std::string> words = {"render", in, out, "--bundle", TOVRA_FIXTURE_BUNDLE};
-  words.insert(words.end(), options.begin(), options.end());
-  return words;
+                                const std::vector<std::string>& options) {
+  return RenderWords(in, out, TOVRA_FIXTURE_BUNDLE, options);
 }
 
 class RenderTest : public ::testing::Test {

@@ -12,10 +12,8 @@ namespace tovra::tool::testing {
 namespace {
 
 std::vector<std::string> render(const std::string& in, const std::string& out,
-                                std::vector<std::string> options) {
-  std::vector<std::string> words = {"render", in, out, "--bundle", TOVRA_BUNDLE_PATH};
-  words.insert(words.end(), options.begin(), options.end());
-  return words;
+                                const std::vector<std::string>& options) {
+  return RenderWords(in, out, TOVRA_BUNDLE_PATH, options);
 }
 
 class ReverbRenderTest : public ::testing::Test {

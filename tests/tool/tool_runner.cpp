@@ -89,4 +89,12 @@ Sound ReadSound(const std::string& path) {
   return sound;
 }
 
+std::vector<std::string> RenderWords(const std::string& in, const std::string& out,
+                                     const std::string& bundle,
+                                     const std::vector<std::string>& options) {
+  std::vector<std::string> words = {"render", in, out, "--bundle", bundle};
+  words.insert(words.end(), options.begin(), options.end());
+  return words;
+}
+
 }  // namespace tovra::tool::testing

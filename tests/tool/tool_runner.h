@@ -40,6 +40,11 @@ class Scratch {
 };
 
 ToolResult RunTool(const std::vector<std::string>& arguments);
+
+// The words of `tovra render IN OUT --bundle BUNDLE OPTIONS...`.
+std::vector<std::string> RenderWords(const std::string& in, const std::string& out,
+                                     const std::string& bundle,
+                                     const std::vector<std::string>& options);
 void WriteSound(const std::string& path, const Sound& sound);
 Sound ReadSound(const std::string& path);
 std::string ReadText(const std::string& path);
