@@ -6,7 +6,7 @@
 
 #include "bridge/component_impl.h"
 #include "bridge/midi_events.h"
-#include "framework/errors/format.h"
+#include "errors/format.h"
 
 namespace corvan::bridge {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/bus/configuration.h"
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "framework/midi/event.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/process/context.h"

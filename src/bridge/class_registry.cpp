@@ -11,7 +11,7 @@
 #include "bridge/handlers.h"
 #include "bridge/instance_registry.h"
 #include "bridge/strings.h"
-#include "framework/errors/format.h"
+#include "errors/format.h"
 #include "framework/plugin/registration.h"
 #include "tables/host_api.h"
 

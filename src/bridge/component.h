@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 
 namespace corvan::bridge {
 

@@ -11,7 +11,7 @@
 #include "bridge/handlers.h"
 #include "bridge/state_io.h"
 #include "bridge/strings.h"
-#include "framework/errors/format.h"
+#include "errors/format.h"
 #include "framework/stream/stream_wrapper.h"
 #include "tables/host_api.h"
 

@@ -1,7 +1,7 @@
 // Lifecycle, buses and state of an instance.
 #include "bridge/component_impl.h"
 
-#include "framework/errors/format.h"
+#include "errors/format.h"
 #include "framework/stream/byte_stream.h"
 #include "framework/stream/error_codes.h"
 

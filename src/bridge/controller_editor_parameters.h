@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "bridge/instance_registry.h"
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "framework/param/parameter.h"
 
 namespace corvan::bridge {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "bridge/programs_factory.h"
-#include "framework/errors/error.h"
+#include "errors/error.h"
 
 namespace corvan::bridge {
 

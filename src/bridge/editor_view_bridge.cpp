@@ -7,7 +7,7 @@
 
 #include "bridge/component_impl.h"
 #include "bridge/handle_registry.h"
-#include "framework/errors/format.h"
+#include "errors/format.h"
 #include "framework/stream/error_codes.h"
 #include "tables/host_api.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "framework/errors/format.h"
+#include "errors/format.h"
 
 namespace corvan::bridge {
 namespace {

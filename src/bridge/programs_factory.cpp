@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bridge/guard.h"
-#include "framework/errors/format.h"
+#include "errors/format.h"
 #include "framework/param/builder.h"
 #include "framework/stream/error_codes.h"
 

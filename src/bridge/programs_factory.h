@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "bridge/audio_path.h"
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "framework/param/parameter.h"
 #include "framework/param/registry.h"
 #include "framework/plugin/capabilities.h"

@@ -1,7 +1,7 @@
 // The native window's fixed errors, compared by identity with corvan::Is.
 #pragma once
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 
 namespace corvan::native {
 

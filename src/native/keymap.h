@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "native/event.h"
 
 namespace corvan::native {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 
 namespace corvan::native {
 

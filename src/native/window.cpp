@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "framework/errors/format.h"
+#include "errors/format.h"
 #include "native/errors.h"
 #include "native/x11_window.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "native/event.h"
 #include "native/pixel_format.h"
 

@@ -2,7 +2,7 @@
 // window creation with its properties and graphics context.
 #include <array>
 
-#include "framework/errors/format.h"
+#include "errors/format.h"
 #include "native/errors.h"
 #include "native/x11_requests.h"
 #include "native/x11_window.h"

@@ -1,7 +1,7 @@
 // Error values for failed X11 requests and broken connections.
 #include "native/x11_requests.h"
 
-#include "framework/errors/format.h"
+#include "errors/format.h"
 
 namespace corvan::native {
 

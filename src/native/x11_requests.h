@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 
 namespace corvan::native {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/errors/check.h"
+#include "errors/check.h"
 
 namespace corvan::bus {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "native/errors.h"
 
 namespace corvan::native {

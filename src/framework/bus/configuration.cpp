@@ -1,8 +1,8 @@
 // Bus layouts: building, validation and the queries the component bridge answers from.
 #include "framework/bus/configuration.h"
 
-#include "framework/errors/check.h"
-#include "framework/errors/format.h"
+#include "errors/check.h"
+#include "errors/format.h"
 
 namespace corvan::bus {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 
 namespace corvan::bus {
 

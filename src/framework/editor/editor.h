@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "framework/plugin/capabilities.h"
 
 namespace corvan::plugin {

@@ -1,7 +1,7 @@
 // MIDI event accessors and text form.
 #include "framework/midi/event.h"
 
-#include "framework/errors/format.h"
+#include "errors/format.h"
 
 namespace corvan::midi {
 

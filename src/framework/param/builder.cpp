@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "framework/errors/format.h"
+#include "errors/format.h"
 
 namespace corvan::param {
 

@@ -2,7 +2,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "framework/errors/format.h"
+#include "errors/format.h"
 #include "framework/param/builder.h"
 
 namespace corvan::param {

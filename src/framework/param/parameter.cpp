@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "framework/errors/format.h"
+#include "errors/format.h"
 #include "framework/param/smoother.h"
 
 namespace corvan::param {

@@ -3,8 +3,8 @@
 
 #include <mutex>
 
-#include "framework/errors/check.h"
-#include "framework/errors/format.h"
+#include "errors/check.h"
+#include "errors/format.h"
 
 namespace corvan::param {
 

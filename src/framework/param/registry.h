@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "framework/param/parameter.h"
 
 namespace corvan::param {

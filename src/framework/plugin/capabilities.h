@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "framework/plugin/plugin.h"
 #include "framework/stream/byte_stream.h"
 

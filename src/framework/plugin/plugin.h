@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 
 namespace corvan::bus {
 class Configuration;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "framework/plugin/plugin.h"
 
 namespace corvan::plugin {

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "framework/bus/configuration.h"
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "framework/param/registry.h"
 
 namespace corvan::process {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/errors/format.h"
+#include "errors/format.h"
 
 namespace corvan::state {
 

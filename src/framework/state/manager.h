@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "framework/param/registry.h"
 #include "framework/stream/byte_stream.h"
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 
 namespace corvan {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 
 namespace corvan {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "framework/errors/format.h"
+#include "errors/format.h"
 #include "framework/stream/error_codes.h"
 
 namespace corvan::vst3 {

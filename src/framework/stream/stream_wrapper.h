@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "vst3/ibstream.h"
 
 namespace corvan::vst3 {

@@ -1,6 +1,6 @@
 #include "tovra/product/reverb_parameters.h"
 
-#include "framework/errors/format.h"
+#include "errors/format.h"
 #include "tovra/reverb/rounding.h"
 
 namespace tovra::product {

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "framework/bus/configuration.h"
-#include "framework/errors/check.h"
-#include "framework/errors/format.h"
+#include "errors/check.h"
+#include "errors/format.h"
 #include "framework/param/builder.h"
 #include "framework/param/registry.h"
 #include "framework/process/context.h"

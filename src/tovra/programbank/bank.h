@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "framework/param/parameter.h"
 #include "framework/stream/byte_stream.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "framework/bus/configuration.h"
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "framework/midi/event.h"
 #include "framework/param/builder.h"
 #include "framework/param/registry.h"

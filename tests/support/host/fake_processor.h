@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/plugin/plugin.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/editor/editor.h"
-#include "framework/errors/error.h"
+#include "errors/error.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/plugin/plugin.h"
 

@@ -1,5 +1,5 @@
 // Raising a failed internal check.
-#include "framework/errors/check.h"
+#include "errors/check.h"
 
 namespace corvan {
 

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "framework/errors/error.h"
+#include "errors/error.h"
 
 namespace corvan {
 

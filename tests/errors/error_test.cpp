@@ -1,5 +1,5 @@
 // The error value and the message formatter.
-#include "framework/errors/error.h"
+#include "errors/error.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "framework/errors/check.h"
-#include "framework/errors/format.h"
+#include "errors/check.h"
+#include "errors/format.h"
 
 namespace corvan {
 namespace {

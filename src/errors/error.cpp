@@ -1,5 +1,5 @@
 // The error value's out-of-line parts: texts, identity walks and joining.
-#include "framework/errors/error.h"
+#include "errors/error.h"
 
 namespace corvan {
 

@@ -1,5 +1,5 @@
 // The formatter behind Sprintf and Errorf.
-#include "framework/errors/format.h"
+#include "errors/format.h"
 
 #include <algorithm>
 #include <charconv>
