@@ -23,6 +23,15 @@
 
 namespace corvan::editorkit {
 
+// An event of `kind` at window pixel (x, y).
+inline native::Event eventOf(native::EventKind kind, double x = 0, double y = 0) {
+  native::Event event;
+  event.Kind = kind;
+  event.X = x;
+  event.Y = y;
+  return event;
+}
+
 // What the content heard and painted, and how it answers. `log` is shared with the parameters
 // so that the order of host edits and content calls shows.
 struct ContentProbe {
