@@ -98,10 +98,17 @@ void KitTest::SetUp() {
   ASSERT_FALSE(plugin::RegisterClasses({plugin_}));
 }
 
-void KitTest::TearDown() {
+void KitTest::releaseInstance() {
   if (view != nullptr) view->vtbl->unknown.release(view);
   if (controller_ != nullptr) controller_->vtbl->base.unknown.release(controller_);
   if (component_ != nullptr) component_->vtbl->base.unknown.release(component_);
+  view = nullptr;
+  controller_ = nullptr;
+  component_ = nullptr;
+}
+
+void KitTest::TearDown() {
+  releaseInstance();
   EXPECT_EQ(host.frameReferences(), 0) << "a frame reference was not given back";
   EXPECT_EQ(host.loopReferences(), 0) << "a run-loop reference was not given back";
   EXPECT_TRUE(host.timers().empty()) << "a timer is still registered";

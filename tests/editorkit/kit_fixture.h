@@ -81,6 +81,8 @@ class KitTest : public ::testing::Test {
 
   // Makes the instance and its view with the current `options`; the frame is set.
   void createView();
+  // Releases the view and the instance, as a host closing the plug-in does.
+  void releaseInstance();
   vst3::tresult attach(uintptr_t parent = 0x4A00001);
   vst3::tresult removed();
   vst3::tresult onSize(int32_t width, int32_t height);
