@@ -116,9 +116,27 @@ class KitTest : public ::testing::Test {
   vst3::IEditController* controller_ = nullptr;
 };
 
-// The kit on its own, with a scripted context: the host's resize and timer services are
-// functions of the test, so that error texts and every step's generation check show directly.
-class DirectKitTest : public ::testing::Test {
+// A scripted host for the kit on its own: the resize and timer services are functions of the
+// test, so that error texts and every step's generation check show directly.
+struct ScriptedHost {
+  // A context whose services are this host's; calls are noted in `log`.
+  plugin::EditorContext context(std::vector<std::string>& log);
+  // One timer tick, when a timer runs.
+  void tick() {
+    if (tickFunction) tickFunction();
+  }
+
+  std::vector<plugin::EditorSize> resizeRequests;
+  Error resizeAnswer;
+  std::function<void()> duringResize, duringStartTimer;
+  Error timerError;
+  std::vector<std::chrono::nanoseconds> intervals;
+  std::function<void()> tickFunction;  // the running timer's tick; empty once stopped
+  int stops = 0;
+};
+
+// The kit on its own, with a scripted host and in-memory windows.
+class DirectKitTest : public ::testing::Test, public ScriptedHost {
  public:
   void SetUp() override;
   void TearDown() override;
@@ -130,10 +148,6 @@ class DirectKitTest : public ::testing::Test {
     return dynamic_cast<plugin::ScalableEditor&>(*editor).SetScaleFactor(factor);
   }
   plugin::EditorInput& input() { return dynamic_cast<plugin::EditorInput&>(*editor); }
-  // One timer tick, when a timer runs.
-  void tick() {
-    if (tickFunction) tickFunction();
-  }
 
   Options options;
   std::shared_ptr<MemoryWindows> memory = std::make_shared<MemoryWindows>();
@@ -142,15 +156,6 @@ class DirectKitTest : public ::testing::Test {
   std::shared_ptr<ContentProbe> content = std::make_shared<ContentProbe>();
   ParamDrag drag{&parameters};
   std::unique_ptr<plugin::EditorView> editor;
-
-  // The host: resize requests and their answer, the running timers, hooks inside each call.
-  std::vector<plugin::EditorSize> resizeRequests;
-  Error resizeAnswer;
-  std::function<void()> duringResize, duringStartTimer;
-  Error timerError;
-  std::vector<std::chrono::nanoseconds> intervals;
-  std::function<void()> tickFunction;  // the running timer's tick; empty once stopped
-  int stops = 0;
 };
 
 }  // namespace corvan::editorkit
