@@ -193,3 +193,36 @@ TEST_F(DirectKitTest, NothingIsPaintedWhileTheWindowHasNoArea) {
 
 }  // namespace
 }  // namespace corvan::editorkit
+
+namespace corvan::editorkit {
+namespace {
+
+TEST(PaintFrame, PaintsAtAnySizeWithoutAWindow) {
+  struct Case {
+    int32_t width, height;
+    plugin::EditorSize logical;
+    bool painted;
+    double scaleX, scaleY;
+  };
+  for (const Case& c :
+       {Case{480, 294, {320, 196}, true, 1.5, 1.5}, Case{320, 392, {320, 196}, true, 1, 2},
+        Case{0, 294, {320, 196}, false, 0, 0}, Case{480, 294, {0, 196}, false, 0, 0}}) {
+    auto probe = std::make_shared<ContentProbe>();
+    std::vector<std::string> log;
+    probe->log = &log;
+    probe->logical = c.logical;
+    RecordingContent content(probe);
+    Image image;
+    EXPECT_EQ(PaintFrame(content, c.width, c.height, image), c.painted);
+    ASSERT_EQ(probe->paints.size(), c.painted ? 1u : 0u);
+    if (!c.painted) continue;
+    EXPECT_EQ(image.Width, c.width);
+    EXPECT_EQ(image.Stride, c.width * 4);
+    EXPECT_EQ(image.Pix.size(), static_cast<size_t>(c.width * c.height * 4));
+    EXPECT_EQ(probe->paints[0].scaleX, c.scaleX);
+    EXPECT_EQ(probe->paints[0].scaleY, c.scaleY);
+  }
+}
+
+}  // namespace
+}  // namespace corvan::editorkit
