@@ -100,6 +100,30 @@ TEST(ModuleInfoTest, TextsAreEscapedAndTheModuleVersionIsTheOneGiven) {
       << bare.out;
 }
 
+TEST(ToolArgumentsTest, HelpAndVersionAnswerOnStandardOutput) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string start;  // what standard output starts with
+    std::string holds;  // and holds somewhere
+  };
+  const Case cases[] = {
+      {{"help"}, "usage: tovra COMMAND [ARGUMENTS]\n", "\n  moduleinfo [BUNDLE]"},
+      {{"--help"}, "usage: tovra COMMAND [ARGUMENTS]\n", "\n  render IN.wav OUT.wav"},
+      {{"render", "--help"}, "usage:\n  render IN.wav OUT.wav", "linearly"},
+      {{"help", "tone"}, "usage:\n  tone OUT.wav", "test signal"},
+      {{"moduleinfo", "-h"}, "usage:\n  moduleinfo [BUNDLE]", "--output"},
+      {{"--version"}, "tovra 1.0.0\n", ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.words[0] + (test.words.size() > 1 ? " " + test.words[1] : ""));
+    ToolResult result = RunTool(test.words);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind(test.start, 0), 0u) << result.out;
+    EXPECT_NE(result.out.find(test.holds), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "");
+  }
+}
+
 TEST(ToolArgumentsTest, ErrorsAreOneLineWithStatusOne) {
   struct Case {
     std::vector<std::string> words;
@@ -107,6 +131,7 @@ TEST(ToolArgumentsTest, ErrorsAreOneLineWithStatusOne) {
   };
   const Case cases[] = {
       {{"frobnicate"}, "tovra: unknown command frobnicate (see tovra --help)\n"},
+      {{"help", "frobnicate"}, "tovra: unknown command frobnicate (see tovra --help)\n"},
       {{"info", "/nonexistent.vst3"}, "tovra: /nonexistent.vst3: no such bundle\n"},
       {{"info", "a", "b"}, "tovra: info takes at most one bundle\n"},
       {{"render", "in.wav"}, "tovra: render: expected IN.wav and OUT.wav\n"},
