@@ -186,6 +186,16 @@ TEST_F(ProgramHostTest, WhileProcessingTheRestartWaitsForTheAudioThreadToLoadThe
   EXPECT_TRUE(loop.timers().empty());
 }
 
+TEST_F(ProgramHostTest, ReselectingTheShownProgramAsksForNoRestart) {
+  FakePlugFrame loop;
+  createInstance();
+  FakeComponentHandler& host = connectHandler(&loop);
+  ASSERT_EQ(select(0.5), vst3::kResultOk);  // "Default", shown since creation
+  EXPECT_TRUE(loop.timers().empty());
+  loop.fireAll();
+  EXPECT_EQ(restarts(host), 0);
+}
+
 TEST_F(ProgramHostTest, ReleasingTheInstanceStopsAWaitingRestart) {
   FakePlugFrame loop;
   createInstance();
