@@ -177,21 +177,26 @@ void audioPath::processSampleAccurate(processingResources& resources,
       owner_.traceHostCall("IAudioProcessor.process.parameter", change.ParamID, change.SampleOffset,
                            0, change.Value);
     }
-    applyGroup(context, group);
+    applyGroup(context, group, data.outputParameterChanges);
     first = next;
   }
   if (last < samples) processChunk(resources, data, last, samples);
 }
 
 void audioPath::applyGroup(process::Context& context,
-                           std::span<const process::ParameterChange> group) {
+                           std::span<const process::ParameterChange> group, void* outputChanges) {
   // Program selections first: the program's values are in place before the group's other
   // changes of the same position override them.
   const bool hasPrograms = programs_ != nullptr;
   const uint32_t selection = hasPrograms ? programs_->SelectionParameterID() : 0;
   if (hasPrograms) {
     for (const process::ParameterChange& change : group) {
-      if (change.ParamID == selection) programs_->SelectFromAutomation(change.Value);
+      if (change.ParamID != selection) continue;
+      // A change at or past the block's end took effect after its last sample.
+      const auto lastSample =
+          static_cast<int32_t>(std::max<std::ptrdiff_t>(context.NumSamples() - 1, 0));
+      const int32_t offset = std::clamp(change.SampleOffset, 0, lastSample);
+      programs_->SelectFromAutomation(change.Value, offset, outputChanges);
     }
   }
   for (const process::ParameterChange& change : group) {

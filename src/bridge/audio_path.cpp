@@ -171,7 +171,9 @@ Error audioPath::Process(vst3::ProcessData* data) {
   prepare(*resources, *data);
   collectInputEvents(data->inputEvents, resources->blockEvents);
   collectParameterChanges(context, *data);
-  if (programs_ != nullptr) programs_->ApplyPending(context.GetParameterChanges());
+  if (programs_ != nullptr) {
+    programs_->ApplyPending(context.GetParameterChanges(), data->outputParameterChanges);
+  }
 
   if (context.HasParameterChanges()) {
     context.SortParameterChanges();

@@ -45,10 +45,14 @@ class audioProgramSelection {
   // [main thread] Sets (on) or clears (off) the running bit of the selection word.
   virtual void SetRunning(bool running) = 0;
   // [audio thread] Applies a selection parked by the controller while processing runs,
-  // looking at the block's collected changes.
-  virtual void ApplyPending(std::span<const process::ParameterChange> changes) = 0;
-  // [audio thread] A change of the selection parameter at its own sample position.
-  virtual void SelectFromAutomation(double normalized) = 0;
+  // looking at the block's collected changes. The values a loaded program changed go into
+  // the host's output parameter changes (null: the host gave none).
+  virtual void ApplyPending(std::span<const process::ParameterChange> changes,
+                            void* outputChanges) = 0;
+  // [audio thread] A change of the selection parameter at its own sample position (within the
+  // block), where the values a loaded program changed are reported.
+  virtual void SelectFromAutomation(double normalized, int32_t sampleOffset,
+                                    void* outputChanges) = 0;
 };
 
 // Everything one process call works in, built by one setup and published whole, so that a
@@ -105,7 +109,8 @@ class audioPath {
   void mapBuffers(process::Context& context, const vst3::ProcessData& data);
   void collectParameterChanges(process::Context& context, const vst3::ProcessData& data);
   void processSampleAccurate(processingResources& resources, const vst3::ProcessData& data);
-  void applyGroup(process::Context& context, std::span<const process::ParameterChange> group);
+  void applyGroup(process::Context& context, std::span<const process::ParameterChange> group,
+                  void* outputChanges);
   void processChunk(processingResources& resources, const vst3::ProcessData& data,
                     std::ptrdiff_t start, std::ptrdiff_t end);
   void sliceChannels(processingResources& resources, std::ptrdiff_t start, std::ptrdiff_t end);

@@ -71,8 +71,7 @@ double componentImpl::GetParamNormalized(uint32_t id) {
 Error componentImpl::SetParamNormalized(uint32_t id, double value) {
   traceHostCall("IEditController.setParamNormalized", id, 0, 0, value);
   // The selection parameter's values choose programs; they are never stored as plain values.
-  if (controller_.isProgramParameter(id))
-    return controller_.programs()->selectFromController(value);
+  if (controller_.isProgramParameter(id)) return controller_.selectProgram(value);
   param::Parameter* found = parameter(id);
   if (found == nullptr) return ErrInvalidArgument;
   // A non-finite value from the host is ignored rather than stored.

@@ -1,6 +1,7 @@
 #include "bridge/controller_state.h"
 
 #include "bridge/component_impl.h"
+#include "bridge/instance_registry.h"
 #include "framework/plugin/capabilities.h"
 
 namespace corvan::bridge {
@@ -13,6 +14,16 @@ Error controllerState::attachFactoryPrograms() {
   if (err) return err;
   programs_ = std::move(programs);
   owner_.audio().SetPrograms(programs_.get());
+  return Error();
+}
+
+Error controllerState::selectProgram(double normalized) {
+  const double shown = programs_->parameter().GetNormalized();
+  if (Error err = programs_->selectFromController(normalized)) return err;
+  // Reselecting the program already shown loads nothing and needs no notice.
+  const bool parked = (programs_->selectionWord() & programsPendingMask) != 0;
+  if (!parked && programs_->parameter().GetNormalized() == shown) return Error();
+  if (componentWrapper* wrapper = owner_.wrapper()) restart_.request(*wrapper, programs_.get());
   return Error();
 }
 

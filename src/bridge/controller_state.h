@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bridge/programs_factory.h"
+#include "bridge/values_restart.h"
 #include "errors/error.h"
 
 namespace corvan::bridge {
@@ -29,6 +30,13 @@ class controllerState {
   // before the host sees the instance; read-only afterwards.
   factoryPrograms* programs() const { return programs_.get(); }
 
+  // [main thread] A setParamNormalized of the selection parameter, from the host or the editor:
+  // the program is selected (loaded now, or parked for the audio thread), and the host hears
+  // of the values it changed on a later run-loop tick, never from inside this call.
+  Error selectProgram(double normalized);
+  // The deferred value-change notices of the instance, with the views whose frames run them.
+  paramValuesRestart& restart() { return restart_; }
+
   // True for the program-selection parameter, whose values choose programs.
   bool isProgramParameter(uint32_t id) const noexcept;
   // After a successful setState: the state brought the selection parameter's value itself.
@@ -37,6 +45,7 @@ class controllerState {
  private:
   componentImpl& owner_;
   std::unique_ptr<factoryPrograms> programs_;
+  paramValuesRestart restart_;
 };
 
 }  // namespace corvan::bridge

@@ -29,13 +29,6 @@ inline constexpr vst3::tresult editorFalse = vst3::kResultFalse;
 
 class editorViewBridge;
 
-// The entry of a timer handle: the editor's tick, and the bridge that must outlive the tick
-// even when the tick makes the host release the view.
-struct editorTick {
-  std::function<void()> tick;
-  std::weak_ptr<editorViewBridge> bridge;
-};
-
 class editorViewBridge : public std::enable_shared_from_this<editorViewBridge> {
  public:
   editorViewBridge(std::shared_ptr<componentWrapper> wrapper, componentImpl& component);

@@ -3,6 +3,7 @@
 // while another thread deletes its handle. Safe from any thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "bridge/handlers.h"
@@ -10,6 +11,14 @@
 namespace corvan::bridge {
 
 enum class HandleKind { View, Timer };
+
+// The entry of a timer handle: its tick, and the object that must outlive the tick (the view's
+// bridge, whose editor may make the host release the view, or the instance). A tick whose
+// owner is gone does nothing.
+struct editorTick {
+  std::function<void()> tick;
+  std::weak_ptr<void> owner;
+};
 
 HandleID addHandle(HandleKind kind, std::shared_ptr<void> entry);
 

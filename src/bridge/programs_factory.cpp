@@ -9,6 +9,7 @@
 #include "errors/format.h"
 #include "framework/param/builder.h"
 #include "framework/stream/error_codes.h"
+#include "tables/host_api.h"
 
 namespace corvan::bridge {
 
@@ -39,14 +40,23 @@ Result<std::unique_ptr<factoryPrograms>> factoryPrograms::New(
     return {nullptr, Errorf("register factory program parameter: %w", err)};
   }
   ApplyFunc apply = [&provider](int32_t index) { return provider.ApplyFactoryProgram(index); };
-  return {std::unique_ptr<factoryPrograms>(
-              new factoryPrograms(std::move(list), std::move(parameter), std::move(apply))),
+  // Parameters are all registered by now; the audio thread compares these without the
+  // registry's lock.
+  std::vector<std::shared_ptr<param::Parameter>> reported = registry->All();
+  std::erase(reported, parameter);
+  return {std::unique_ptr<factoryPrograms>(new factoryPrograms(
+              std::move(list), std::move(parameter), std::move(apply), std::move(reported))),
           Error()};
 }
 
 factoryPrograms::factoryPrograms(plugin::FactoryProgramList list,
-                                 std::shared_ptr<param::Parameter> parameter, ApplyFunc apply)
-    : list_(std::move(list)), parameter_(std::move(parameter)), apply_(std::move(apply)) {}
+                                 std::shared_ptr<param::Parameter> parameter, ApplyFunc apply,
+                                 std::vector<std::shared_ptr<param::Parameter>> reported)
+    : list_(std::move(list)),
+      parameter_(std::move(parameter)),
+      apply_(std::move(apply)),
+      reported_(std::move(reported)),
+      valuesBefore_(reported_.size(), 0.0) {}
 
 std::pair<int32_t, bool> factoryPrograms::index(double normalized) const noexcept {
   if (!std::isfinite(normalized)) return {0, false};
@@ -82,7 +92,8 @@ Error factoryPrograms::selectFromController(double normalized) {
   }
 }
 
-void factoryPrograms::applyPending(std::span<const process::ParameterChange> changes) noexcept {
+void factoryPrograms::applyPending(std::span<const process::ParameterChange> changes,
+                                   void* outputChanges) noexcept {
   uint32_t seen = selection_.load(std::memory_order_acquire);
   const uint32_t pending = seen & programsPendingMask;
   if (pending == 0) return;
@@ -104,19 +115,36 @@ void factoryPrograms::applyPending(std::span<const process::ParameterChange> cha
   if (hostSelectsAnother) return;
   if (selection_.compare_exchange_strong(seen, seen & programsRunning, std::memory_order_acq_rel,
                                          std::memory_order_acquire)) {
-    applyOnAudioThread(target);
+    applyOnAudioThread(target, 0, outputChanges);
   }
 }
 
-void factoryPrograms::applyChange(double normalized) noexcept {
+void factoryPrograms::applyChange(double normalized, int32_t sampleOffset,
+                                  void* outputChanges) noexcept {
   auto [selected, ok] = index(normalized);
-  if (ok) applyOnAudioThread(selected);
+  if (ok) applyOnAudioThread(selected, sampleOffset, outputChanges);
 }
 
-void factoryPrograms::applyOnAudioThread(int32_t index) noexcept {
+void factoryPrograms::applyOnAudioThread(int32_t index, int32_t sampleOffset,
+                                         void* outputChanges) noexcept {
+  if (outputChanges != nullptr) {
+    for (size_t at = 0; at < reported_.size(); ++at) {
+      valuesBefore_[at] = reported_[at]->GetNormalized();
+    }
+  }
   // The processor's hook is product code: a failure beneath it must not end the host, and an
   // error has nobody to go to on the audio thread.
   recoverPanic("applyFactoryProgram", [&] { static_cast<void>(applyIndex(index)); });
+  if (outputChanges != nullptr) reportChangedValues(sampleOffset, outputChanges);
+}
+
+void factoryPrograms::reportChangedValues(int32_t sampleOffset, void* outputChanges) noexcept {
+  for (size_t at = 0; at < reported_.size(); ++at) {
+    const double value = reported_[at]->GetNormalized();
+    if (value != valuesBefore_[at]) {
+      addOutputParameterChange(outputChanges, reported_[at]->ID, sampleOffset, value);
+    }
+  }
 }
 
 void factoryPrograms::setRunning(bool running) noexcept {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "bridge/audio_path.h"
 #include "errors/error.h"
@@ -56,11 +57,14 @@ class factoryPrograms final : public audioProgramSelection {
   // [audio thread, block start, before any audio] Takes up a parked request, looking at the
   // block's collected changes: when the host itself selects the requested program in this
   // block, the request is dropped and the host's change loads it at its own position; when
-  // the host selects another program, the request waits for a later block.
-  void applyPending(std::span<const process::ParameterChange> changes) noexcept;
+  // the host selects another program, the request waits for a later block. A program loaded
+  // here is reported at offset 0 in `outputChanges` (see reportChangedValues).
+  void applyPending(std::span<const process::ParameterChange> changes,
+                    void* outputChanges) noexcept;
 
-  // [audio thread] A change of the selection parameter at its sample position.
-  void applyChange(double normalized) noexcept;
+  // [audio thread] A change of the selection parameter at its sample position, `sampleOffset`
+  // (within the block), where a program it loads is reported.
+  void applyChange(double normalized, int32_t sampleOffset, void* outputChanges) noexcept;
 
   // setProcessing: the running bit is raised before processing starts and cleared after it
   // stopped; a pending request survives.
@@ -71,10 +75,13 @@ class factoryPrograms final : public audioProgramSelection {
   // audioProgramSelection, for the audio path.
   uint32_t SelectionParameterID() const override { return parameterID(); }
   void SetRunning(bool running) override { setRunning(running); }
-  void ApplyPending(std::span<const process::ParameterChange> changes) override {
-    applyPending(changes);
+  void ApplyPending(std::span<const process::ParameterChange> changes,
+                    void* outputChanges) override {
+    applyPending(changes, outputChanges);
   }
-  void SelectFromAutomation(double normalized) override { applyChange(normalized); }
+  void SelectFromAutomation(double normalized, int32_t sampleOffset, void* outputChanges) override {
+    applyChange(normalized, sampleOffset, outputChanges);
+  }
 
   uint32_t selectionWord() const noexcept {
     return selection_.load(std::memory_order_acquire);  // pairs with the CAS releases
@@ -82,14 +89,23 @@ class factoryPrograms final : public audioProgramSelection {
 
  private:
   factoryPrograms(plugin::FactoryProgramList list, std::shared_ptr<param::Parameter> parameter,
-                  ApplyFunc apply);
+                  ApplyFunc apply, std::vector<std::shared_ptr<param::Parameter>> reported);
 
   // Audio-thread form of applyIndex: a failure of the processor's hook is logged, not passed.
-  void applyOnAudioThread(int32_t index) noexcept;
+  // With a host output list, every value the program changed is written into it.
+  void applyOnAudioThread(int32_t index, int32_t sampleOffset, void* outputChanges) noexcept;
+  // The host learns of a program loaded inside process only through its output parameter
+  // changes: one point per parameter whose normalized value differs from before the load.
+  void reportChangedValues(int32_t sampleOffset, void* outputChanges) noexcept;
 
   const plugin::FactoryProgramList list_;  // a copy: later changes by the processor don't count
   const std::shared_ptr<param::Parameter> parameter_;
   const ApplyFunc apply_;
+  // Every parameter of the registry but the selection parameter (the host set that one
+  // itself), and the values they had before the audio thread's last load; sized at
+  // creation, so the audio thread only overwrites them.
+  const std::vector<std::shared_ptr<param::Parameter>> reported_;
+  std::vector<double> valuesBefore_;
   // The selection word; every update is a compare-and-swap or an atomic OR/AND, so the
   // controller, the editor and the audio thread never wait for each other.
   std::atomic<uint32_t> selection_{0};

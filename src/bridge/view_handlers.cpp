@@ -104,13 +104,13 @@ vst3::tresult BridgePlugViewConstrainSize(HandleID view, vst3::ViewRect* rect) n
                   [&](editorViewBridge& bridge) { return bridge.constrainSize(rect, size); });
 }
 
-// [run-loop thread] The tick's bridge is held for the call: a tick may make the host release
+// [run-loop thread] The tick's owner is held for the call: a tick may make the host release
 // the view, and the editor running the tick must outlive it.
 void BridgePlugViewTimerTick(HandleID timer) noexcept {
   recoverPanic("BridgePlugViewTimerTick", [&] {
     std::shared_ptr<editorTick> entry = lookUpHandleAs<editorTick>(timer, HandleKind::Timer);
-    std::shared_ptr<editorViewBridge> bridge = entry->bridge.lock();
-    if (!bridge) return;
+    std::shared_ptr<void> owner = entry->owner.lock();
+    if (!owner) return;
     entry->tick();
   });
 }

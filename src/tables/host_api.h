@@ -22,6 +22,9 @@ CORVAN_EXPORT corvan::vst3::tresult componentHandler_beginEdit(void* handler, ui
 CORVAN_EXPORT corvan::vst3::tresult componentHandler_performEdit(void* handler, uint32_t id, double value) noexcept;
 CORVAN_EXPORT corvan::vst3::tresult componentHandler_endEdit(void* handler, uint32_t id) noexcept;
 CORVAN_EXPORT void componentHandler_latencyChanged(void* handler) noexcept;
+// restartComponent(kParamValuesChanged). [main thread] never from inside a host call that
+// changed the values: hosts may hold a lock there that restartComponent takes as well.
+CORVAN_EXPORT void componentHandler_paramValuesChanged(void* handler) noexcept;
 // setDirty(true) through IComponentHandler2; kNotImplemented when the host has none.
 CORVAN_EXPORT corvan::vst3::tresult componentHandler_setDirty(void* handler) noexcept;
 
@@ -45,6 +48,9 @@ CORVAN_EXPORT float** getChannelBuffers32(corvan::vst3::AudioBusBuffers* buffers
 // Appends a note-on (on != 0) or note-off with velocity/127; the host's result is dropped.
 CORVAN_EXPORT void addOutputNote(void* list, int32_t sampleOffset, uint8_t channel, uint8_t pitch, uint8_t velocity, int32_t on) noexcept;
 
+// One point (the id's queue, added or found by the host) in the host's output parameter changes.
+CORVAN_EXPORT void addOutputParameterChange(void* changes, uint32_t id, int32_t sampleOffset, double value) noexcept;
+
 // kInvalidArgument, for the editor bridge.
 CORVAN_EXPORT corvan::vst3::tresult editor_invalid_argument() noexcept;
 
@@ -59,4 +65,7 @@ CORVAN_EXPORT corvan::vst3::tresult requestPlugViewResize(void* view, corvan::vs
 // without a frame, a run loop or the loop's consent. The caller owns it until stopPlugViewTimer.
 CORVAN_EXPORT void* startPlugViewTimer(void* view, uintptr_t timerID, uint64_t milliseconds) noexcept;
 CORVAN_EXPORT void stopPlugViewTimer(void* timer) noexcept;
+// The same timer on the IRunLoop that `host` (any host object, such as a component handler)
+// answers; null when it offers none or refuses the timer. Stopped with stopPlugViewTimer.
+CORVAN_EXPORT void* startRunLoopTimer(void* host, uintptr_t timerID, uint64_t milliseconds) noexcept;
 // clang-format on

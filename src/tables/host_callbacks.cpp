@@ -43,6 +43,12 @@ CORVAN_EXPORT void componentHandler_latencyChanged(void* handler) noexcept {
   table->restartComponent(handler, vst3::kLatencyChanged);
 }
 
+CORVAN_EXPORT void componentHandler_paramValuesChanged(void* handler) noexcept {
+  const auto* table = tableOf<vst3::IComponentHandler>(handler);
+  if (table == nullptr || table->restartComponent == nullptr) return;
+  table->restartComponent(handler, vst3::kParamValuesChanged);
+}
+
 CORVAN_EXPORT vst3::tresult componentHandler_setDirty(void* handler) noexcept {
   const auto* table = tableOf<vst3::IComponentHandler>(handler);
   if (table == nullptr || table->unknown.queryInterface == nullptr) return vst3::kNotImplemented;
@@ -163,6 +169,17 @@ CORVAN_EXPORT void addOutputNote(void* list, int32_t sampleOffset, uint8_t chann
     event.noteOff.tuning = 0;
   }
   table->addEvent(list, &event);
+}
+
+CORVAN_EXPORT void addOutputParameterChange(void* changes, uint32_t id, int32_t sampleOffset,
+                                            double value) noexcept {
+  const auto* table = tableOf<vst3::IParameterChanges>(changes);
+  if (table == nullptr || table->addParameterData == nullptr) return;
+  int32_t index = 0;
+  vst3::IParamValueQueue* queue = table->addParameterData(changes, &id, &index);
+  const auto* queueTable = tableOf<vst3::IParamValueQueue>(queue);
+  if (queueTable == nullptr || queueTable->addPoint == nullptr) return;
+  queueTable->addPoint(queue, sampleOffset, value, &index);
 }
 
 CORVAN_EXPORT vst3::tresult editor_invalid_argument() noexcept { return vst3::kInvalidArgument; }

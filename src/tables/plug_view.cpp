@@ -213,9 +213,18 @@ CORVAN_EXPORT void* startPlugViewTimer(void* native, uintptr_t timerID,
                                        uint64_t milliseconds) noexcept {
   vst3::IPlugFrame* frame = static_cast<PlugView*>(native)->frame;
   if (frame == nullptr) return nullptr;
+  return startRunLoopTimer(frame, timerID, milliseconds);
+}
+
+CORVAN_EXPORT void* startRunLoopTimer(void* host, uintptr_t timerID,
+                                      uint64_t milliseconds) noexcept {
+  auto* unknown = static_cast<vst3::FUnknown*>(host);
+  if (unknown == nullptr || unknown->vtbl == nullptr || unknown->vtbl->queryInterface == nullptr) {
+    return nullptr;
+  }
   void* answer = nullptr;
-  vst3::tresult found = frame->vtbl->unknown.queryInterface(
-      frame, reinterpret_cast<const char*>(vst3::kIRunLoopIid.bytes), &answer);
+  vst3::tresult found = unknown->vtbl->queryInterface(
+      unknown, reinterpret_cast<const char*>(vst3::kIRunLoopIid.bytes), &answer);
   if (found != vst3::kResultOk || answer == nullptr) return nullptr;
   auto* loop = static_cast<vst3::IRunLoop*>(answer);  // this reference belongs to the timer
   auto* timer = new (std::nothrow) PlugViewTimer{};

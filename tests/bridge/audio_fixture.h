@@ -26,10 +26,10 @@ class FakeProgramSelection final : public audioProgramSelection {
 
   uint32_t SelectionParameterID() const override { return parameterID_; }
   void SetRunning(bool running) override { running_.push_back({running, processing_()}); }
-  void ApplyPending(std::span<const process::ParameterChange> changes) override {
+  void ApplyPending(std::span<const process::ParameterChange> changes, void*) override {
     pendingLooks.push_back(changes.size());
   }
-  void SelectFromAutomation(double normalized) override {
+  void SelectFromAutomation(double normalized, int32_t, void*) override {
     selections.push_back({normalized, gain_->GetNormalized()});
   }
 

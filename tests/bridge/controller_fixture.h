@@ -22,6 +22,7 @@
 #include "framework/plugin/capabilities.h"
 #include "framework/plugin/registration.h"
 #include "support/host/fake_component_handler.h"
+#include "support/view/fake_editor.h"
 #include "tables/component.h"
 
 namespace corvan::bridge {
@@ -45,6 +46,9 @@ struct ControllerProbe {
 struct ControllerSetup {
   std::vector<std::shared_ptr<param::Parameter>> extraParameters;
   std::optional<plugin::FactoryProgramList> programs;  // none: no FactoryProgramProvider
+  // The normalized values program i sets when it is loaded, by parameter id.
+  std::vector<std::vector<std::pair<uint32_t, double>>> programValues;
+  bool editor = false;  // with programs: the processor offers a plain fake editor too
 };
 
 class ControllerProcessor : public plugin::ControllerParameterProcessor,
@@ -82,27 +86,47 @@ class ControllerProcessor : public plugin::ControllerParameterProcessor,
   std::shared_ptr<param::Registry> registry_;
 };
 
-class ProgramProcessor final : public ControllerProcessor, public plugin::FactoryProgramProvider {
+class ProgramProcessor : public ControllerProcessor, public plugin::FactoryProgramProvider {
  public:
   ProgramProcessor(std::shared_ptr<ControllerProbe> probe, const ControllerSetup& setup)
-      : ControllerProcessor(std::move(probe), setup), list_(*setup.programs) {}
+      : ControllerProcessor(std::move(probe), setup),
+        list_(*setup.programs),
+        values_(setup.programValues) {}
 
   plugin::FactoryProgramList FactoryPrograms() override { return list_; }
   Error ApplyFactoryProgram(int32_t index) override {
     if (probe_->throwInApply) throw std::runtime_error("program hook exploded");
     if (probe_->applyError) return probe_->applyError;
     probe_->appliedPrograms.push_back(index);
+    if (static_cast<size_t>(index) < values_.size()) {
+      for (auto [id, value] : values_[static_cast<size_t>(index)]) {
+        registry_->Get(id)->SetNormalized(value);
+      }
+    }
     return Error();
   }
 
  private:
   plugin::FactoryProgramList list_;
+  std::vector<std::vector<std::pair<uint32_t, double>>> values_;
+};
+
+class ProgramEditorProcessor final : public ProgramProcessor, public plugin::EditorProvider {
+ public:
+  using ProgramProcessor::ProgramProcessor;
+  std::unique_ptr<plugin::EditorView> CreateEditor(const plugin::EditorContext&) override {
+    return corvan::testing::makeFakeEditor(corvan::testing::EditorKind::Plain,
+                                           std::make_shared<corvan::testing::EditorProbe>());
+  }
 };
 
 class ControllerPlugin final : public plugin::Plugin {
  public:
   std::unique_ptr<plugin::Processor> CreateProcessor() override {
     lastProbe = std::make_shared<ControllerProbe>();
+    if (setup.programs && setup.editor) {
+      return std::make_unique<ProgramEditorProcessor>(lastProbe, setup);
+    }
     if (setup.programs) return std::make_unique<ProgramProcessor>(lastProbe, setup);
     return std::make_unique<ControllerProcessor>(lastProbe, setup);
   }

@@ -79,11 +79,11 @@ TEST_F(ProgramSelectionTest, WhileProcessingTwoQuickSelectionsLoadOnlyTheSecond)
   EXPECT_EQ(word(), programsRunning | 5u);
   EXPECT_EQ(shown(), 0.5);
 
-  programs().applyPending({});  // next block start
+  programs().applyPending({}, nullptr);  // next block start
   EXPECT_EQ(applied(), (std::vector<int32_t>{4}));
   EXPECT_EQ(shown(), 1.0);
   EXPECT_EQ(word(), programsRunning);
-  programs().applyPending({});
+  programs().applyPending({}, nullptr);
   EXPECT_EQ(applied().size(), 1u);
 }
 
@@ -91,14 +91,14 @@ TEST_F(ProgramSelectionTest, TheHostsOwnChangeInTheBlockLoadsTheRequestedProgram
   programs().setRunning(true);
   ASSERT_EQ(select(0.25), vst3::kResultOk);  // program 1
   const Changes block = {{kMixID, 0.3, 0}, {kProgramID, 0.25, 100}};
-  programs().applyPending(block);
+  programs().applyPending(block, nullptr);
   EXPECT_TRUE(applied().empty());  // not at block start: at offset 100
   EXPECT_EQ(word(), programsRunning);
   // The audio path reaches offset 100 and applies the host's change there.
   ASSERT_TRUE(controller().isProgramParameter(kProgramID));
-  programs().applyChange(0.25);
+  programs().applyChange(0.25, 0, nullptr);
   EXPECT_EQ(applied(), (std::vector<int32_t>{1}));
-  programs().applyPending({});  // the next block has nothing left to do
+  programs().applyPending({}, nullptr);  // the next block has nothing left to do
   EXPECT_EQ(applied(), (std::vector<int32_t>{1}));
 }
 
@@ -109,11 +109,11 @@ TEST_F(ProgramSelectionTest, ARequestWaitsWhileTheHostSelectsAnotherProgram) {
   const Changes block = {{kProgramID, std::numeric_limits<double>::quiet_NaN(), 0},
                          {kProgramID, 0.75, 64},
                          {kTimeID, 0.25, 0}};
-  programs().applyPending(block);
+  programs().applyPending(block, nullptr);
   EXPECT_TRUE(applied().empty());
   EXPECT_EQ(word(), programsRunning | 2u);
-  programs().applyChange(0.75);  // the host's program 3 at offset 64
-  programs().applyPending({});   // a later block without such a change
+  programs().applyChange(0.75, 0, nullptr);  // the host's program 3 at offset 64
+  programs().applyPending({}, nullptr);      // a later block without such a change
   EXPECT_EQ(applied(), (std::vector<int32_t>{3, 1}));
   EXPECT_EQ(shown(), 0.25);
 }
@@ -124,13 +124,13 @@ TEST_F(ProgramSelectionTest, StoppingKeepsARequestAndStateLoadsDropIt) {
   programs().setRunning(false);
   EXPECT_EQ(word(), 5u);  // still pending, no longer running
   programs().setRunning(true);
-  programs().applyPending({});
+  programs().applyPending({}, nullptr);
   EXPECT_EQ(applied(), (std::vector<int32_t>{4}));
 
   ASSERT_EQ(select(0.0), vst3::kResultOk);
   programs().discardPending();
   EXPECT_EQ(word(), programsRunning);
-  programs().applyPending({});
+  programs().applyPending({}, nullptr);
   EXPECT_EQ(applied(), (std::vector<int32_t>{4}));
 }
 
@@ -141,7 +141,7 @@ TEST_F(ProgramSelectionTest, ASelectionWhileStoppedDropsAStaleRequest) {
   ASSERT_EQ(select(0.75), vst3::kResultOk);  // loads program 3 now and drops program 0
   EXPECT_EQ(word(), 0u);
   programs().setRunning(true);
-  programs().applyPending({});
+  programs().applyPending({}, nullptr);
   EXPECT_EQ(applied(), (std::vector<int32_t>{3}));
 }
 
@@ -159,7 +159,7 @@ TEST_F(ProgramSelectionTest, AFailureInTheHookOnTheAudioThreadIsContained) {
   ASSERT_EQ(select(1.0), vst3::kResultOk);
   probe().throwInApply = true;
   ::testing::internal::CaptureStderr();
-  programs().applyPending({});
+  programs().applyPending({}, nullptr);
   const std::string diagnostics = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(diagnostics.rfind("corvan: panic in applyFactoryProgram: program hook exploded\n", 0),
             0u);
@@ -173,8 +173,8 @@ TEST_F(ProgramSelectionTest, TheNewestSelectionWinsAgainstARunningAudioThread) {
   programs().setRunning(true);
   std::atomic<bool> selecting{true};
   std::thread audio([&] {
-    while (selecting.load()) programs().applyPending({});
-    programs().applyPending({});
+    while (selecting.load()) programs().applyPending({}, nullptr);
+    programs().applyPending({}, nullptr);
   });
   for (int round = 0; round < 20000; ++round) {
     ASSERT_EQ(select((round % 5) / 4.0), vst3::kResultOk);

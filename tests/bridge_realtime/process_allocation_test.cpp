@@ -44,10 +44,10 @@ class CountingPrograms final : public audioProgramSelection {
  public:
   uint32_t SelectionParameterID() const override { return kSelection; }
   void SetRunning(bool) override {}
-  void ApplyPending(std::span<const process::ParameterChange> changes) override {
+  void ApplyPending(std::span<const process::ParameterChange> changes, void*) override {
     looked += changes.size();
   }
-  void SelectFromAutomation(double) override { ++selected; }
+  void SelectFromAutomation(double, int32_t, void*) override { ++selected; }
   size_t looked = 0;
   int selected = 0;
 };

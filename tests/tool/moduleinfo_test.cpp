@@ -2,6 +2,7 @@
 // reads from the same bundle's factory; and the tool's own argument errors outside render.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "tool/tool_runner.h"
@@ -45,12 +46,11 @@ TEST(ModuleInfoTest, TheBuiltFileNamesEveryClassTheFactoryReports) {
       ReadText(std::string(TOVRA_BUNDLE_PATH) + "/Contents/Resources/moduleinfo.json");
   size_t previous = 0;
   for (const ClassLine& line : classes) {
-    std::string entry =
-        "      \"CID\": \"" + line.cid + "\",\n" + "      \"Category\": \"Audio Module Class\",\n" +
-        "      \"Name\": \"" + line.name + "\",\n" + "      \"Vendor\": \"Tovra Audio\",\n" +
-        "      \"Version\": \"1.0.0\",\n" + "      \"SDKVersion\": \"VST 3.7.14\",\n" +
-        "      \"Sub Categories\": [\"Fx\", \"Reverb\"],\n" + "      \"Class Flags\": 0,\n" +
-        "      \"Cardinality\": 2147483647\n";
+    std::string entry = "      \"CID\": \"" + line.cid + "\",\n" +
+                        "      \"Category\": \"Audio Module Class\",\n" + "      \"Name\": \"" +
+                        line.name + "\",\n" + "      \"Vendor\": \"Tovra Audio\",\n" +
+                        "      \"Version\": \"\",\n" + "      \"SDKVersion\": \"\",\n" +
+                        "      \"Class Flags\": 0,\n" + "      \"Cardinality\": 2147483647\n";
     size_t at = json.find(entry);
     ASSERT_NE(at, std::string::npos) << entry << "\nin\n" << json;
     EXPECT_GE(at, previous);  // in the factory's order
@@ -63,22 +63,65 @@ TEST(ModuleInfoTest, TheBuiltFileNamesEveryClassTheFactoryReports) {
             std::string::npos)
       << json;
   EXPECT_EQ(json.find("Compatibility"), std::string::npos);
+  // The factory reports no sub-categories, so a reader of the file must see none either.
+  EXPECT_EQ(json.find("Sub Categories"), std::string::npos);
 }
 
-TEST(ModuleInfoTest, TextsAreEscapedAndAFactoryWithoutVersionsNeedsOne) {
-  ToolResult written = RunTool({"moduleinfo", TOVRA_FIXTURE_BUNDLE, "--output", "-", "--version",
-                                "2.1", "--sub-categories", "Fx|Delay|"});
+TEST(ModuleInfoTest, WithoutOutputTheListingIsPrintedAndTheBundlesFileKept) {
+  const std::string file = std::string(TOVRA_BUNDLE_PATH) + "/Contents/Resources/moduleinfo.json";
+  const std::string before = ReadText(file);
+  const auto written = std::filesystem::last_write_time(file);
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"moduleinfo", TOVRA_BUNDLE_PATH},
+        std::vector<std::string>{"moduleinfo", TOVRA_BUNDLE_PATH, "--output", "-"}}) {
+    ToolResult listed = RunTool(words);
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    // The module keeps its own version, read from the file the build wrote.
+    EXPECT_EQ(listed.out, before);
+  }
+  EXPECT_EQ(ReadText(file), before);
+  EXPECT_EQ(std::filesystem::last_write_time(file), written);
+}
+
+TEST(ModuleInfoTest, TextsAreEscapedAndTheModuleVersionIsTheOneGiven) {
+  ToolResult written = RunTool({"moduleinfo", TOVRA_FIXTURE_BUNDLE, "--version", "2.1"});
   ASSERT_EQ(written.status, 0) << written.err;
   EXPECT_NE(written.out.find("\"Vendor\": \"Fixture \\\"Vendor\\\"\""), std::string::npos)
       << written.out;
-  EXPECT_NE(written.out.find("\"Sub Categories\": [\"Fx\", \"Delay\"]"), std::string::npos);
-  EXPECT_NE(written.out.find("\"Name\": \"ToolFixture\""), std::string::npos);
+  EXPECT_NE(written.out.find("\"Name\": \"ToolFixture\",\n  \"Version\": \"2.1\",\n"),
+            std::string::npos);
+  EXPECT_NE(written.out.find("\"Version\": \"\",\n      \"SDKVersion\": \"\",\n"),
+            std::string::npos);
 
-  ToolResult refused = RunTool({"moduleinfo", TOVRA_FIXTURE_BUNDLE, "--output", "-"});
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(refused.err,
-            "tovra: moduleinfo: class 0: the factory reports no version; pass --version\n");
+  // A bundle without a file and a factory without versions: the module version stays empty.
+  ToolResult bare = RunTool({"moduleinfo", TOVRA_FIXTURE_BUNDLE});
+  ASSERT_EQ(bare.status, 0) << bare.err;
+  EXPECT_NE(bare.out.find("\"Name\": \"ToolFixture\",\n  \"Version\": \"\",\n"), std::string::npos)
+      << bare.out;
+}
+
+TEST(ToolArgumentsTest, HelpAndVersionAnswerOnStandardOutput) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string start;  // what standard output starts with
+    std::string holds;  // and holds somewhere
+  };
+  const Case cases[] = {
+      {{"help"}, "usage: tovra COMMAND [ARGUMENTS]\n", "\n  moduleinfo [BUNDLE]"},
+      {{"--help"}, "usage: tovra COMMAND [ARGUMENTS]\n", "\n  render IN.wav OUT.wav"},
+      {{"render", "--help"}, "usage:\n  render IN.wav OUT.wav", "linearly"},
+      {{"help", "tone"}, "usage:\n  tone OUT.wav", "test signal"},
+      {{"moduleinfo", "-h"}, "usage:\n  moduleinfo [BUNDLE]", "--output"},
+      {{"--version"}, "tovra 1.0.0\n", ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.words[0] + (test.words.size() > 1 ? " " + test.words[1] : ""));
+    ToolResult result = RunTool(test.words);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind(test.start, 0), 0u) << result.out;
+    EXPECT_NE(result.out.find(test.holds), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "");
+  }
 }
 
 TEST(ToolArgumentsTest, ErrorsAreOneLineWithStatusOne) {
@@ -88,6 +131,7 @@ TEST(ToolArgumentsTest, ErrorsAreOneLineWithStatusOne) {
   };
   const Case cases[] = {
       {{"frobnicate"}, "tovra: unknown command frobnicate (see tovra --help)\n"},
+      {{"help", "frobnicate"}, "tovra: unknown command frobnicate (see tovra --help)\n"},
       {{"info", "/nonexistent.vst3"}, "tovra: /nonexistent.vst3: no such bundle\n"},
       {{"info", "a", "b"}, "tovra: info takes at most one bundle\n"},
       {{"render", "in.wav"}, "tovra: render: expected IN.wav and OUT.wav\n"},

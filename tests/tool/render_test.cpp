@@ -52,9 +52,10 @@ TEST_F(RenderTest, FailuresAreOneLineWithStatusOneAndLeaveTheOutputAlone) {
       {{"--set", "Gain"}, "mono.wav", "--set Gain: expected NAME=VALUE"},
       {{"--set", "Gain=150"}, "mono.wav", "Gain=150: out of range (0 to 100 %)"},
       {{"--set", "Gain=loud"}, "mono.wav", "Gain=loud: not a number"},
-      {{"--set", "Offset=Three"}, "mono.wav", "Offset=Three: unknown value"},
+      {{"--set", "Gain=12 dB"}, "mono.wav", "Gain=12 dB: unknown unit dB (the parameter is in %)"},
+      {{"--set", "Offset=Three"}, "mono.wav", "Offset=Three: unknown value (one of "},
       {{"--set", "Offset=plain"}, "mono.wav", "Offset=plain: ambiguous"},
-      {{"--program", "Medium"}, "mono.wav", "--program Medium: no such program"},
+      {{"--program", "Medium"}, "mono.wav", "--program Medium: no such program (one of "},
       {{"--automate", "Gain=0.5"}, "mono.wav", "Gain: point 0.5: expected T:V"},
       {{"--automate", "Gain=-1:50"}, "mono.wav", "the time must be seconds"},
       {{"--tail", "0", "--automate", "Gain=0.2:50"},
@@ -122,23 +123,30 @@ TEST_F(RenderTest, TailOfSilenceIsAppended) {
   }
 }
 
-TEST_F(RenderTest, AutomationLandsOnItsSampleWhateverTheBlockSize) {
+TEST_F(RenderTest, AutomationRampsBetweenItsPointsWhateverTheBlockSize) {
   Sound ones{8000, 1, 0, std::vector<float>(1000, 1.0f)};
   WriteSound(scratch.path("ones.wav"), ones);
-  // 0.01 s = sample 80, 0.0501 s = sample 401 (rounded to the nearest sample).
+  // Gain: 100 % at sample 0 down to 50 % at 0.01 s = sample 80, held to 0.0501 s = sample 401
+  // (rounded to the nearest sample), then a jump to 25 % there (two points at one time).
+  // Between 0 and 80 the fixture shows the points sent every 32 samples on the line.
+  auto gainAt = [](size_t frame) {
+    if (frame >= 401) return 0.25f;
+    if (frame >= 80) return 0.5f;
+    const size_t sent = frame / 32 * 32;  // the last point at or before the frame
+    return static_cast<float>(1.0 - 0.5 * static_cast<double>(sent) / 80.0);
+  };
   for (const char* block : {"1", "7", "64", "512", "4096"}) {
     SCOPED_TRACE(block);
-    ToolResult result =
-        RunTool(render(scratch.path("ones.wav"), scratch.path("auto.wav"),
-                       {"--tail", "0", "--block", block, "--automate",
-                        "Gain=0:100,0.01:50,0.0501:25", "--automate", "Offset=0.05:Two"}));
+    ToolResult result = RunTool(
+        render(scratch.path("ones.wav"), scratch.path("auto.wav"),
+               {"--tail", "0", "--block", block, "--automate",
+                "Gain=0:100,0.01:50,0.0501:50,0.0501:25", "--automate", "Offset=0.05:Two"}));
     ASSERT_EQ(result.status, 0) << result.err;
     Sound output = ReadSound(scratch.path("auto.wav"));
     ASSERT_EQ(output.frames(), 1000u);
     for (size_t frame = 0; frame < 1000; ++frame) {
-      float gain = frame < 80 ? 1.0f : frame < 401 ? 0.5f : 0.25f;
       float offset = frame < 400 ? 0.0f : static_cast<float>(2 * 0.001);
-      ASSERT_EQ(output.samples[2 * frame], 1.0f * gain + offset) << frame;
+      ASSERT_EQ(output.samples[2 * frame], 1.0f * gainAt(frame) + offset) << frame;
     }
   }
 }
@@ -157,6 +165,10 @@ TEST_F(RenderTest, ProgramComesFirstAndSettingsAdjustIt) {
       {{"--set", "Gain=25", "--program", "Quiet"}, 0.25f},
       {{"--set", "Gain=30%", "--set", "Offset=\"One\" & \"Two\" mix"}, 0.3f + 0.003f},
       {{"--set", "Offset=one"}, 1.0f + 0.001f},
+      // As typed into the editor: a decimal comma, the unit after a space, "k".
+      {{"--set", "Gain=30,5"}, 0.305f},
+      {{"--set", "Gain=30 %"}, 0.3f},
+      {{"--set", "Gain= 0.04 k% "}, 0.4f},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.expected);

@@ -78,6 +78,9 @@ TEST_F(ReverbRenderTest, AProgramSoundsLikeItsValuesSetByHand) {
   const Case cases[] = {
       {"Long", {"--set", "T60=600", "--set", "Mix=60", "--set", "Algorithm=PRCRev"}},
       {"1", {"--set", "T60=400", "--set", "Mix=25", "--set", "Algorithm=JCRev"}},
+      // The same values as a user types them into the editor.
+      {"Long", {"--set", "T60=0.6 s", "--set", "Mix=60 %", "--set", "Algorithm=prcrev"}},
+      {"1", {"--set", "T60=400 ms", "--set", "Mix=25,0", "--set", "Algorithm=1"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.program);

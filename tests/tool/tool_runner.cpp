@@ -38,6 +38,10 @@ std::string ReadText(const std::string& path) {
 }
 
 ToolResult RunTool(const std::vector<std::string>& arguments) {
+  return RunProgram(TOVRA_TOOL, arguments);
+}
+
+ToolResult RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
   Scratch capture;
   std::string outPath = capture.path("out"), errPath = capture.path("err");
   pid_t child = fork();
@@ -47,7 +51,7 @@ ToolResult RunTool(const std::vector<std::string>& arguments) {
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
     std::vector<char*> argv;
-    std::string tool = TOVRA_TOOL;
+    std::string tool = program;
     argv.push_back(tool.data());
     std::vector<std::string> copies = arguments;
     for (std::string& word : copies) argv.push_back(word.data());

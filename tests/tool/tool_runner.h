@@ -40,6 +40,8 @@ class Scratch {
 };
 
 ToolResult RunTool(const std::vector<std::string>& arguments);
+// Any program, with its output captured the same way.
+ToolResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 // The words of `tovra render IN OUT --bundle BUNDLE OPTIONS...`.
 std::vector<std::string> RenderWords(const std::string& in, const std::string& out,

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <set>
 
 #include "tovra/parameter_values.h"
 
@@ -39,6 +38,13 @@ std::string AutomationPlan::Add(const PluginInstance& instance,
   }
   const ParameterDescription* parameter = FindParameter(parameters, name);
   if (parameter == nullptr) return text + ": unknown parameter " + name;
+  auto lane = std::find_if(lanes_.begin(), lanes_.end(),
+                           [&](const Lane& existing) { return existing.id == parameter->id; });
+  if (lane == lanes_.end()) {
+    lanes_.push_back({parameter->id, parameter->title, {}, 0, 0});
+    lane = lanes_.end() - 1;
+  }
+  // Points are separated by commas, so a value with a decimal comma cannot be one of them.
   for (const std::string& part : splitCommas(list)) {
     size_t colon = part.find(':');
     if (colon == std::string::npos) return name + ": point " + part + ": expected T:V";
@@ -53,45 +59,66 @@ std::string AutomationPlan::Add(const PluginInstance& instance,
       return failure;
     }
     auto frame = static_cast<size_t>(std::llround(time * sampleRate));
-    points_.push_back({frame, parameter->id, normalized, parameter->title, time});
+    lane->points.push_back({frame, normalized, time});
   }
-  std::stable_sort(points_.begin(), points_.end(),
+  std::stable_sort(lane->points.begin(), lane->points.end(),
                    [](const Point& a, const Point& b) { return a.frame < b.frame; });
+  lane->dueFrame = lane->points.front().frame;
   return "";
 }
 
 std::string AutomationPlan::CheckEnd(size_t totalFrames, double sampleRate) const {
-  for (const Point& point : points_) {
-    if (point.frame >= totalFrames) {
-      return point.name + ": the point at " + seconds(point.seconds) +
-             " is past the end of the output (" +
-             seconds(static_cast<double>(totalFrames) / sampleRate) + ")";
+  for (const Lane& lane : lanes_) {
+    for (const Point& point : lane.points) {
+      if (point.frame >= totalFrames) {
+        return lane.name + ": the point at " + seconds(point.seconds) +
+               " is past the end of the output (" +
+               seconds(static_cast<double>(totalFrames) / sampleRate) + ")";
+      }
     }
   }
   return "";
 }
 
-void AutomationPlan::Fill(ParameterChanges& changes, size_t position, size_t frames) {
-  while (next_ < points_.size() && points_[next_].frame < position + frames) {
-    const Point& point = points_[next_++];
-    if (point.frame < position) continue;
-    changes.AddPoint(point.id, static_cast<int32_t>(point.frame - position), point.normalized);
-  }
+size_t AutomationPlan::followingFrame(const Lane& lane, size_t sentFrame) {
+  const Point& target = lane.points[lane.next];
+  const Point& from = lane.points[lane.next - 1];
+  // A flat stretch needs no points between its ends.
+  if (target.normalized == from.normalized) return target.frame;
+  return std::min(target.frame, sentFrame + kRampStep);
 }
 
-size_t AutomationPlan::parameterCount() const {
-  std::set<vst3::ParamID> ids;
-  for (const Point& point : points_) ids.insert(point.id);
-  return ids.size();
+void AutomationPlan::Fill(ParameterChanges& changes, size_t position, size_t frames) {
+  const size_t end = position + frames;
+  for (Lane& lane : lanes_) {
+    while (lane.next < lane.points.size() && lane.dueFrame < end) {
+      const size_t frame = lane.dueFrame;
+      const Point& target = lane.points[lane.next];
+      double value = target.normalized;
+      if (frame == target.frame) {
+        ++lane.next;
+      } else {
+        const Point& from = lane.points[lane.next - 1];
+        const double along = static_cast<double>(frame - from.frame) /
+                             static_cast<double>(target.frame - from.frame);
+        value = from.normalized + (target.normalized - from.normalized) * along;
+      }
+      changes.AddPoint(lane.id, static_cast<int32_t>(frame - position), value);
+      if (lane.next < lane.points.size()) lane.dueFrame = followingFrame(lane, frame);
+    }
+  }
 }
 
 size_t AutomationPlan::maxPointsPerBlock(size_t block) const {
-  std::map<std::pair<vst3::ParamID, size_t>, size_t> counts;
+  // The given points of the busiest block, plus a ramp's points across a whole block.
   size_t most = 0;
-  for (const Point& point : points_) {
-    most = std::max(most, ++counts[{point.id, point.frame / block}]);
+  for (const Lane& lane : lanes_) {
+    std::map<size_t, size_t> counts;
+    for (const Point& point : lane.points) {
+      most = std::max(most, ++counts[point.frame / block]);
+    }
   }
-  return most;
+  return most + block / kRampStep + 2;
 }
 
 }  // namespace tovra::tool

@@ -2,10 +2,27 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
 namespace tovra::tool {
+
+std::string DefaultBundlePath() {
+  char executable[4096];
+  ssize_t length = readlink("/proc/self/exe", executable, sizeof(executable) - 1);
+  if (length > 0) {
+    std::string path(executable, static_cast<size_t>(length));
+    std::string directory = path.substr(0, path.find_last_of('/'));
+    std::string installed = directory + "/../lib/vst3/TovraReverb.vst3";
+    struct stat info {};
+    if (directory.size() >= 4 && directory.compare(directory.size() - 4, 4, "/bin") == 0 &&
+        stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      return directory.substr(0, directory.size() - 4) + "/lib/vst3/TovraReverb.vst3";
+    }
+  }
+  return TOVRA_BUILD_BUNDLE;
+}
 
 std::string LibraryPath(const std::string& bundlePath) {
   std::string path = bundlePath;

@@ -26,6 +26,11 @@ class Bundle {
   corvan::vst3::IPluginFactory* factory_ = nullptr;
 };
 
+// The bundle a command uses when none is named: the one installed beside the tool
+// (<prefix>/lib/vst3/TovraReverb.vst3 for <prefix>/bin/tovra) when it exists, otherwise the
+// build tree's bundle.
+std::string DefaultBundlePath();
+
 // The library path inside a bundle: Contents/x86_64-linux/<name>.so, or the path itself when
 // it names a file.
 std::string LibraryPath(const std::string& bundlePath);

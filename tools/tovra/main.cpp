@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tovra/bench_command.h"
+#include "tovra/bundle.h"
 #include "tovra/info_command.h"
 #include "tovra/moduleinfo_command.h"
 #include "tovra/render_command.h"
@@ -12,32 +13,77 @@
 
 namespace {
 
+struct CommandHelp {
+  const char* name;
+  const char* text;
+};
+
+// One entry per command: its usage line and what it does; `tovra help` prints them all.
+const CommandHelp kCommands[] = {
+    {"info", "  info [BUNDLE]                   vendor record, classes, parameters and programs\n"},
+    {"render",
+     "  render IN.wav OUT.wav [--class 0|1] [--set NAME=VALUE]... [--program NAME|INDEX]\n"
+     "         [--automate NAME=T:V,T:V,...]... [--block N] [--tail SECONDS] [--bundle B]\n"
+     "                                  process a sound file into a 32-bit float WAV file;\n"
+     "                                  values as typed in the editor (800, 0.8 s, 800 ms,\n"
+     "                                  30 %, 1,5, JCRev); automation ramps linearly between\n"
+     "                                  its points (T in seconds); OUT may be - (standard\n"
+     "                                  output), a device or a pipe, never IN itself\n"},
+    {"bench",
+     "  bench [--seconds S] [--block N] [--bundle B]\n"
+     "                                  real-time factors of the plug-in against its engine\n"},
+    {"tone",
+     "  tone OUT.wav [--rate HZ]        write a short dry test signal (clicks and a chord)\n"},
+    {"moduleinfo",
+     "  moduleinfo [BUNDLE] [--output FILE|-] [--version V]\n"
+     "                                  the bundle's moduleinfo.json, as its factory reports\n"
+     "                                  it; printed unless --output names a file\n"},
+};
+
 void usage(std::FILE* out) {
-  std::fprintf(
-      out,
-      "usage: tovra COMMAND [ARGUMENTS]\n"
-      "  info [BUNDLE]                   vendor record, classes, parameters and programs\n"
-      "  render IN.wav OUT.wav [--class 0|1] [--set NAME=VALUE]... [--program NAME|INDEX]\n"
-      "         [--automate NAME=T:V,T:V,...]... [--block N] [--tail SECONDS] [--bundle B]\n"
-      "                                  process a sound file into a 32-bit float WAV file\n"
-      "  bench [--seconds S] [--block N] [--bundle B]\n"
-      "                                  real-time factors of the plug-in against its engine\n"
-      "  tone OUT.wav [--rate HZ]        write a short dry test signal (clicks and a chord)\n"
-      "  moduleinfo [BUNDLE] [--output FILE|-]\n"
-      "                                  write the bundle's Contents/Resources/moduleinfo.json\n"
-      "BUNDLE defaults to %s\n",
-      TOVRA_DEFAULT_BUNDLE);
+  std::fputs("usage: tovra COMMAND [ARGUMENTS]\n", out);
+  for (const CommandHelp& command : kCommands) std::fputs(command.text, out);
+  std::fprintf(out,
+               "  help [COMMAND]                  this text, or one command's\n"
+               "BUNDLE defaults to %s\n",
+               TOVRA_DEFAULT_BUNDLE.c_str());
+}
+
+bool isHelp(const std::string& word) { return word == "-h" || word == "--help"; }
+
+// One command's help on standard output; false for an unknown name.
+bool commandHelp(const std::string& name) {
+  for (const CommandHelp& command : kCommands) {
+    if (name != command.name) continue;
+    std::printf("usage:\n%s", command.text);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0) {
-    usage(argc < 2 ? stderr : stdout);
-    return argc < 2 ? 1 : 0;
+  if (argc < 2) {
+    usage(stderr);
+    return 1;
   }
   std::string command = argv[1];
   std::vector<std::string> words(argv + 2, argv + argc);
+  if (isHelp(command) || (command == "help" && words.empty())) {
+    usage(stdout);
+    return 0;
+  }
+  if (command == "--version") {
+    std::printf("tovra %s\n", TOVRA_VERSION);
+    return 0;
+  }
+  if (command == "help" || (!words.empty() && isHelp(words[0]))) {
+    const std::string& name = command == "help" ? words[0] : command;
+    if (commandHelp(name)) return 0;
+    std::fprintf(stderr, "tovra: unknown command %s (see tovra --help)\n", name.c_str());
+    return 1;
+  }
   if (command == "info") {
     if (words.size() > 1) {
       std::fprintf(stderr, "tovra: info takes at most one bundle\n");

@@ -1,6 +1,5 @@
 #include "tovra/moduleinfo_command.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,6 +55,26 @@ std::string moduleName(const std::string& bundlePath) {
   return name;
 }
 
+// The module version an existing moduleinfo.json of the bundle carries, or empty: a listing
+// without --version keeps the module's own version.
+std::string existingModuleVersion(const std::string& bundlePath) {
+  std::FILE* file = std::fopen((bundlePath + "/Contents/Resources/moduleinfo.json").c_str(), "r");
+  if (file == nullptr) return "";
+  std::string text;
+  char buffer[4096];
+  for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;) {
+    text.append(buffer, read);
+  }
+  std::fclose(file);
+  // The top-level key is the first "Version" at two spaces' indent, as this tool writes it.
+  const std::string key = "\n  \"Version\": \"";
+  size_t at = text.find(key);
+  if (at == std::string::npos) return "";
+  at += key.size();
+  size_t end = text.find('"', at);
+  return end == std::string::npos ? "" : text.substr(at, end - at);
+}
+
 std::string writeFileAtomically(const std::string& path, const std::string& content) {
   std::string temporary = path + ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "w");
@@ -81,13 +100,12 @@ int RunModuleInfo(const std::vector<std::string>& words, std::FILE* out, std::FI
     return 1;
   };
   Arguments arguments;
-  if (std::string failure = arguments.Parse(words, {"output", "version", "sub-categories"});
-      !failure.empty()) {
+  if (std::string failure = arguments.Parse(words, {"output", "version"}); !failure.empty()) {
     return fail(failure);
   }
   if (arguments.positional().size() > 1) return fail("takes at most one bundle");
   const std::string bundlePath =
-      arguments.positional().empty() ? TOVRA_DEFAULT_BUNDLE : arguments.positional()[0];
+      arguments.positional().empty() ? DefaultBundlePath() : arguments.positional()[0];
   Bundle bundle;
   if (std::string failure = bundle.Load(bundlePath); !failure.empty()) return fail(failure);
   vst3::IPluginFactory* factory = bundle.factory();
@@ -107,7 +125,6 @@ int RunModuleInfo(const std::vector<std::string>& words, std::FILE* out, std::FI
   }
   const std::string vendor = Bounded(factoryInfo.vendor, sizeof(factoryInfo.vendor));
   const std::string givenVersion = arguments.last("version", "");
-  const std::string givenSubCategories = arguments.last("sub-categories", "");
 
   std::string classes;
   std::string firstVersion;
@@ -119,9 +136,10 @@ int RunModuleInfo(const std::vector<std::string>& words, std::FILE* out, std::FI
       failure = bundlePath + ": getClassInfo(" + std::to_string(index) + ") failed";
       break;
     }
+    // A basic class record (IPluginFactory only) has no version, SDK version or sub-categories;
+    // a reader that loads the library sees them empty, and so must one that reads this file.
     std::string category = Bounded(info.category, sizeof(info.category));
-    std::string classVendor = vendor, version = givenVersion, subCategories = givenSubCategories;
-    std::string sdkVersion = kSdkVersion;
+    std::string classVendor = vendor, version, subCategories, sdkVersion;
     uint32_t classFlags = 0;
     PClassInfo2 more{};
     if (extended != nullptr &&
@@ -131,11 +149,6 @@ int RunModuleInfo(const std::vector<std::string>& words, std::FILE* out, std::FI
       subCategories = Bounded(more.subCategories, sizeof(more.subCategories));
       sdkVersion = Bounded(more.sdkVersion, sizeof(more.sdkVersion));
       classFlags = more.classFlags;
-    }
-    if (version.empty()) {
-      failure =
-          "class " + std::to_string(index) + ": the factory reports no version; pass --version";
-      break;
     }
     if (firstVersion.empty()) firstVersion = version;
     classes += std::string(index == 0 ? "" : ",\n") + "    {\n" +
@@ -154,12 +167,14 @@ int RunModuleInfo(const std::vector<std::string>& words, std::FILE* out, std::FI
   if (extended != nullptr) extended->vtbl->factory.unknown.release(extended);
   if (!failure.empty()) return fail(failure);
 
+  std::string moduleVersion = givenVersion;
+  if (moduleVersion.empty()) moduleVersion = existingModuleVersion(bundlePath);
+  if (moduleVersion.empty()) moduleVersion = firstVersion;
   auto flag = [&](int32_t bit) { return (factoryInfo.flags & bit) != 0 ? "true" : "false"; };
   std::string json =
       "{\n"
       "  \"Name\": " +
-      quoted(moduleName(bundlePath)) + ",\n" +
-      "  \"Version\": " + quoted(givenVersion.empty() ? firstVersion : givenVersion) + ",\n" +
+      quoted(moduleName(bundlePath)) + ",\n" + "  \"Version\": " + quoted(moduleVersion) + ",\n" +
       "  \"Factory Info\": {\n" + "    \"Vendor\": " + quoted(vendor) + ",\n" +
       "    \"URL\": " + quoted(Bounded(factoryInfo.url, sizeof(factoryInfo.url))) + ",\n" +
       "    \"E-Mail\": " + quoted(Bounded(factoryInfo.email, sizeof(factoryInfo.email))) + ",\n" +
@@ -168,17 +183,12 @@ int RunModuleInfo(const std::vector<std::string>& words, std::FILE* out, std::FI
       "      \"Component Non Discardable\": " + flag(vst3::PFactoryInfo::kComponentNonDiscardable) +
       "\n" + "    }\n" + "  },\n" + "  \"Classes\": [\n" + classes + "\n  ]\n" + "}\n";
 
-  std::string output = arguments.last("output", "");
+  // Without --output the listing goes to standard output; the bundle's own file is written
+  // only when it is named.
+  std::string output = arguments.last("output", "-");
   if (output == "-") {
     std::fputs(json.c_str(), out);
     return 0;
-  }
-  if (output.empty()) {
-    std::string resources = bundlePath + "/Contents/Resources";
-    if (mkdir(resources.c_str(), 0777) != 0 && errno != EEXIST) {
-      return fail(resources + ": " + std::strerror(errno));
-    }
-    output = resources + "/moduleinfo.json";
   }
   if (std::string reason = writeFileAtomically(output, json); !reason.empty()) return fail(reason);
   return 0;

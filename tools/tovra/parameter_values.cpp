@@ -51,13 +51,77 @@ std::string number(double value) {
   return text;
 }
 
+// The value texts of a stepped parameter, quoted where they hold spaces, for an error.
+std::string listOf(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) {
+    if (!list.empty()) list += ", ";
+    list += name.find(' ') == std::string::npos ? name : "'" + name + "'";
+  }
+  return list;
+}
+
+// The number at the start of a typed value, as an editor reads it: an optional sign, digits
+// with a fraction after a point or a comma (or a fraction alone), an optional exponent; each
+// part as long as it can be. `unit` is the trimmed rest. False when no number starts it.
+bool splitNumber(const std::string& typed, std::string* number, std::string* unit) {
+  size_t first = typed.find_first_not_of(" \t");
+  size_t last = typed.find_last_not_of(" \t");
+  if (first == std::string::npos) return false;
+  const std::string text = typed.substr(first, last - first + 1);
+  auto digitAt = [&](size_t at) {
+    return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
+  };
+  size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  const size_t integerStart = at;
+  while (digitAt(at)) ++at;
+  const bool integer = at > integerStart;
+  if (at < text.size() && (text[at] == '.' || text[at] == ',') && (integer || digitAt(at + 1))) {
+    ++at;
+    while (digitAt(at)) ++at;
+  } else if (!integer) {
+    return false;
+  }
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    size_t exponent = at + 1;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+    if (digitAt(exponent)) {
+      at = exponent;
+      while (digitAt(at)) ++at;
+    }
+  }
+  *number = text.substr(0, at);
+  size_t rest = text.find_first_not_of(" \t", at);
+  *unit = rest == std::string::npos ? "" : text.substr(rest);
+  return true;
+}
+
+// What the unit typed after a number multiplies it by: 1 for none or the parameter's own
+// unit, 1000 for "k" (also before the unit) and for seconds typed into milliseconds; 0 when
+// the unit does not fit the parameter.
+double unitFactor(const std::string& typed, const std::string& unit) {
+  const std::string given = lower(typed), own = lower(unit);
+  if (given.empty() || given == own) return 1;
+  if (given == "k" || (!own.empty() && given == "k" + own)) return 1000;
+  if (typed == "s" && unit == "ms") return 1000;
+  return 0;
+}
+
+std::vector<std::string> valueTexts(const PluginInstance& instance,
+                                    const ParameterDescription& parameter) {
+  std::vector<std::string> names;
+  for (int32_t step = 0; step <= parameter.stepCount; ++step) {
+    names.push_back(
+        instance.ValueText(parameter.id, static_cast<double>(step) / parameter.stepCount));
+  }
+  return names;
+}
+
 std::string stepped(const PluginInstance& instance, const ParameterDescription& parameter,
                     const std::string& text, double* normalized) {
   const int32_t steps = parameter.stepCount;
-  std::vector<std::string> names;
-  for (int32_t step = 0; step <= steps; ++step) {
-    names.push_back(instance.ValueText(parameter.id, static_cast<double>(step) / steps));
-  }
+  const std::vector<std::string> names = valueTexts(instance, parameter);
   for (int32_t step = 0; step <= steps; ++step) {
     if (!names[static_cast<size_t>(step)].empty() &&
         lower(names[static_cast<size_t>(step)]) == lower(text)) {
@@ -98,10 +162,14 @@ std::string stepped(const PluginInstance& instance, const ParameterDescription& 
     *normalized = controller->vtbl->plainParamToNormalized(controller, parameter.id, plain);
     return "";
   }
-  return parameter.title + "=" + text + ": unknown value";
+  return parameter.title + "=" + text + ": unknown value (one of " + listOf(names) + ")";
 }
 
 }  // namespace
+
+std::string ValueNames(const PluginInstance& instance, const ParameterDescription& parameter) {
+  return parameter.stepCount > 0 ? listOf(valueTexts(instance, parameter)) : "";
+}
 
 bool ParseNumber(const std::string& text, double* value) {
   if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
@@ -137,16 +205,19 @@ std::string ParseParameterValue(const PluginInstance& instance,
                                 double* normalized) {
   if (text.empty()) return parameter.title + ": no value given";
   if (parameter.stepCount > 0) return stepped(instance, parameter, text, normalized);
-  std::string digits = text;
-  if (!parameter.units.empty() && digits.size() > parameter.units.size() &&
-      lower(digits.substr(digits.size() - parameter.units.size())) == lower(parameter.units)) {
-    digits.resize(digits.size() - parameter.units.size());
-    while (!digits.empty() && digits.back() == ' ') digits.pop_back();
+  // As typed into the editor: "800", "800 ms", "0.8 s", "1,5", "30 %".
+  std::string digits, unit;
+  if (!splitNumber(text, &digits, &unit)) return parameter.title + "=" + text + ": not a number";
+  const double factor = unitFactor(unit, parameter.units);
+  if (factor == 0) {
+    return parameter.title + "=" + text + ": unknown unit " + unit +
+           (parameter.units.empty() ? " (the parameter has none)"
+                                    : " (the parameter is in " + parameter.units + ")");
   }
+  if (size_t comma = digits.find(','); comma != std::string::npos) digits[comma] = '.';
   double plain = 0;
-  if (!ParseNumber(digits, &plain)) {
-    return parameter.title + "=" + text + ": not a number";
-  }
+  if (!ParseNumber(digits, &plain)) return parameter.title + "=" + text + ": not a number";
+  plain *= factor;
   double low = std::fmin(parameter.plainMinimum, parameter.plainMaximum);
   double high = std::fmax(parameter.plainMinimum, parameter.plainMaximum);
   if (plain < low || plain > high) {

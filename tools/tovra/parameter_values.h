@@ -16,11 +16,16 @@ const ParameterDescription* FindParameter(const std::vector<ParameterDescription
 // The normalized value for `text` in the parameter's own terms. A stepped parameter takes one
 // of its value texts (the whole text ignoring case, else a unique best word match, so "JCRev"
 // picks 'modified TOVRA "JCRev"') or a step number; a continuous one takes a decimal number
-// in its units, optionally followed by the unit ("800", "800ms"). Out-of-range numbers and
-// unknown names are errors, as one line.
+// as a user types it into the editor: a decimal point or comma, then optionally the unit, "k",
+// or "s" for a parameter in "ms" ("800", "800ms", "0.8 s", "1,5", "30 %"). Out-of-range
+// numbers, foreign units and unknown names are errors, as one line; an unknown name lists the
+// valid ones.
 std::string ParseParameterValue(const PluginInstance& instance,
                                 const ParameterDescription& parameter, const std::string& text,
                                 double* normalized);
+
+// The value texts of a stepped parameter as an error lists them; empty for a continuous one.
+std::string ValueNames(const PluginInstance& instance, const ParameterDescription& parameter);
 
 // Splits "NAME=VALUE" at the first '='.
 bool SplitAssignment(const std::string& text, std::string* name, std::string* value);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "tovra/arguments.h"
 #include "tovra/automation.h"
@@ -12,6 +14,7 @@
 #include "tovra/plugin_instance.h"
 #include "tovra/process_session.h"
 #include "tovra/signal_report.h"
+#include "tovra/sound_output.h"
 #include "tovra/wav_file.h"
 
 namespace tovra::tool {
@@ -42,7 +45,10 @@ std::string applySettings(const Arguments& arguments, PluginInstance& instance,
     if (selector == parameters.end()) return "--program: the plug-in has no program parameter";
     double normalized = 0;
     std::string failure = ParseParameterValue(instance, *selector, program, &normalized);
-    if (!failure.empty()) return "--program " + program + ": no such program";
+    if (!failure.empty()) {
+      return "--program " + program + ": no such program (one of " +
+             ValueNames(instance, *selector) + ")";
+    }
     if (failure = set(*selector, normalized); !failure.empty()) return failure;
   }
   for (const std::string& assignment : arguments.all("set")) {
@@ -78,11 +84,11 @@ void showProgress(size_t done, size_t total, int* shown) {
 
 // Everything one render needs once the plug-in is processing.
 struct RenderJob {
-  const Audio& input;
+  SoundReader& input;
   PluginInstance& instance;
   AutomationPlan& automation;
   ProcessSession& session;
-  AtomicWavWriter& writer;
+  SoundWriter& writer;
   SignalReport& report;
   int32_t block;
   double tailSeconds;  // negative: the tail the plug-in reports once the input is through
@@ -90,14 +96,17 @@ struct RenderJob {
 };
 
 // The input, then the tail of silence, block by block through the plug-in into the writer.
+// Only one block of input and one of output are held at a time, however long the file.
 std::string renderBlocks(RenderJob& job) {
-  const Audio& input = job.input;
+  SoundReader& input = job.input;
   const size_t inputFrames = input.frames();
+  const auto inputChannels = static_cast<size_t>(input.channels());
   const int32_t outputChannels = job.session.outputChannels();
   std::vector<float> interleaved(static_cast<size_t>(job.block * outputChannels));
+  std::vector<float> incoming(static_cast<size_t>(job.block) * inputChannels);
   bool tailKnown = job.tailSeconds >= 0;
   size_t tailFrames =
-      tailKnown ? static_cast<size_t>(std::llround(job.tailSeconds * input.sampleRate)) : 0;
+      tailKnown ? static_cast<size_t>(std::llround(job.tailSeconds * input.sampleRate())) : 0;
   int shownPercent = -1;
   size_t position = 0;
   for (;;) {
@@ -105,10 +114,11 @@ std::string renderBlocks(RenderJob& job) {
       // Asked only now, so that settings and automation up to here count.
       vst3::IAudioProcessor* processor = job.instance.processor();
       uint32_t reported = processor->vtbl->getTailSamples(processor);
-      auto limit = static_cast<size_t>(kDefaultTailLimitSeconds * input.sampleRate);
+      auto limit = static_cast<size_t>(kDefaultTailLimitSeconds * input.sampleRate());
       tailFrames = reported == vst3::kInfiniteTail ? limit : std::min<size_t>(reported, limit);
       tailKnown = true;
-      if (std::string failure = job.automation.CheckEnd(inputFrames + tailFrames, input.sampleRate);
+      if (std::string failure =
+              job.automation.CheckEnd(inputFrames + tailFrames, input.sampleRate());
           !failure.empty()) {
         return "--automate " + failure;
       }
@@ -117,14 +127,20 @@ std::string renderBlocks(RenderJob& job) {
     if (tailKnown && position >= end) return "";
     auto frames =
         static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(job.block), end - position));
+    size_t read = 0;
+    if (position < inputFrames) {
+      if (std::string failure = input.Read(incoming.data(), static_cast<size_t>(frames), &read);
+          !failure.empty()) {
+        return failure;
+      }
+    }
     for (int32_t channel = 0; channel < job.session.inputChannels(); ++channel) {
       float* destination = job.session.input(channel);
-      auto source = static_cast<size_t>(std::min(channel, input.channels - 1));
+      // A mono file feeds every input channel.
+      const size_t source = std::min(static_cast<size_t>(channel), inputChannels - 1);
       for (int32_t frame = 0; frame < frames; ++frame) {
-        size_t at = position + static_cast<size_t>(frame);
-        destination[frame] = at < inputFrames
-                                 ? input.samples[at * static_cast<size_t>(input.channels) + source]
-                                 : 0.0f;
+        const auto at = static_cast<size_t>(frame);
+        destination[frame] = at < read ? incoming[at * inputChannels + source] : 0.0f;
       }
     }
     job.automation.Fill(job.session.changes(), position, static_cast<size_t>(frames));
@@ -184,10 +200,9 @@ int RunRender(const std::vector<std::string>& words, std::FILE* out, std::FILE* 
     }
   }
 
-  Audio input;
-  if (std::string failure = ReadSoundFile(inputPath, &input); !failure.empty()) {
-    return fail(failure);
-  }
+  SoundReader input;
+  if (std::string failure = input.Open(inputPath); !failure.empty()) return fail(failure);
+  const auto sampleRate = static_cast<double>(input.sampleRate());
   Bundle bundle;
   if (std::string failure = bundle.Load(arguments.last("bundle", TOVRA_DEFAULT_BUNDLE));
       !failure.empty()) {
@@ -207,8 +222,7 @@ int RunRender(const std::vector<std::string>& words, std::FILE* out, std::FILE* 
   }
   AutomationPlan automation;
   for (const std::string& text : arguments.all("automate")) {
-    if (std::string failure =
-            automation.Add(instance, parameters, text, static_cast<double>(input.sampleRate));
+    if (std::string failure = automation.Add(instance, parameters, text, sampleRate);
         !failure.empty()) {
       return fail("--automate " + failure);
     }
@@ -216,44 +230,48 @@ int RunRender(const std::vector<std::string>& words, std::FILE* out, std::FILE* 
 
   int32_t inputChannels = 0, outputChannels = 0;
   if (std::string failure =
-          instance.StartProcessing(vst3::kOffline, input.sampleRate, static_cast<int32_t>(block),
+          instance.StartProcessing(vst3::kOffline, input.sampleRate(), static_cast<int32_t>(block),
                                    &inputChannels, &outputChannels);
       !failure.empty()) {
     return fail(failure);
   }
-  if (input.channels != 1 && input.channels > inputChannels) {
-    return fail(inputPath + ": " + std::to_string(input.channels) +
+  if (input.channels() != 1 && input.channels() > inputChannels) {
+    return fail(inputPath + ": " + std::to_string(input.channels()) +
                 " channels, the plug-in takes " + std::to_string(inputChannels));
   }
+  std::optional<uint64_t> totalFrames;
   if (tailSeconds >= 0) {
-    size_t total =
-        input.frames() + static_cast<size_t>(std::llround(tailSeconds * input.sampleRate));
-    if (std::string failure = automation.CheckEnd(total, input.sampleRate); !failure.empty()) {
+    size_t total = input.frames() + static_cast<size_t>(std::llround(tailSeconds * sampleRate));
+    if (std::string failure = automation.CheckEnd(total, sampleRate); !failure.empty()) {
       return fail("--automate " + failure);
     }
+    totalFrames = total;
   }
 
-  AtomicWavWriter writer;
-  if (std::string failure = writer.Open(outputPath, input.sampleRate, outputChannels);
+  std::unique_ptr<SoundWriter> writer;
+  if (std::string failure = OpenSoundOutput(outputPath, inputPath, input.sampleRate(),
+                                            outputChannels, totalFrames, &writer);
       !failure.empty()) {
     return fail(failure);
   }
   ProcessSession session(
-      inputChannels, outputChannels, static_cast<int32_t>(block), input.sampleRate,
+      inputChannels, outputChannels, static_cast<int32_t>(block), sampleRate,
       std::max<size_t>(1, automation.parameterCount()),
       std::max<size_t>(1, automation.maxPointsPerBlock(static_cast<size_t>(block))));
-  SignalReport report(outputChannels);
+  SignalReport report(outputChannels, input.frames());
   const bool progress = isatty(STDERR_FILENO) == 1;
 
   RenderJob job{
-      input,       instance, automation, session, writer, report, static_cast<int32_t>(block),
+      input,       instance, automation, session, *writer, report, static_cast<int32_t>(block),
       tailSeconds, progress};
   std::string failure = renderBlocks(job);
   if (progress) std::fputs("\r\033[K", stderr);
   if (!failure.empty()) return fail(failure);
   instance.StopProcessing();
-  if (failure = writer.Commit(); !failure.empty()) return fail(failure);
-  std::fprintf(out, "%s\n", report.Line(outputPath, input.sampleRate, input.frames()).c_str());
+  if (failure = writer->Commit(); !failure.empty()) return fail(failure);
+  // Standard output carries the sound itself then; the summary goes beside the progress.
+  std::fprintf(IsStandardOutput(outputPath) ? errors : out, "%s\n",
+               report.Line(outputPath, input.sampleRate()).c_str());
   return 0;
 }
 

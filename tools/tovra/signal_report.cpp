@@ -9,8 +9,8 @@ namespace tovra::tool {
 void SignalReport::Add(const float* interleaved, size_t frames) {
   const auto channels = static_cast<size_t>(channels_);
   for (size_t frame = 0; frame < frames; ++frame) {
-    if (frames_ % kWindow == 0) windowPeaks_.push_back(0.0f);
-    float& window = windowPeaks_.back();
+    if (frames_ % kWindow == 0) currentWindow_ = 0.0f;
+    float& window = currentWindow_;
     for (size_t channel = 0; channel < channels; ++channel) {
       float sample = interleaved[frame * channels + channel];
       float magnitude = std::fabs(sample);
@@ -21,6 +21,10 @@ void SignalReport::Add(const float* interleaved, size_t frames) {
       sumOfSquares_ += static_cast<double>(sample) * static_cast<double>(sample);
     }
     ++frames_;
+    const size_t windowIndex = (frames_ - 1) / kWindow;
+    if (windowIndex < firstKeptWindow_) continue;
+    if (windowPeaks_.size() == windowIndex - firstKeptWindow_) windowPeaks_.push_back(0.0f);
+    windowPeaks_.back() = window;
   }
 }
 
@@ -29,13 +33,13 @@ double SignalReport::rms() const {
   return samples == 0 ? 0.0 : std::sqrt(sumOfSquares_ / static_cast<double>(samples));
 }
 
-size_t SignalReport::audibleTailFrames(size_t inputFrames) const {
+size_t SignalReport::audibleTailFrames() const {
   if (peak_ <= 0) return 0;
   const double threshold = peak_ * 0.001;  // −60 dB
   for (size_t window = windowPeaks_.size(); window-- > 0;) {
     if (windowPeaks_[window] > threshold) {
-      size_t end = std::min(frames_, (window + 1) * kWindow);
-      return end > inputFrames ? end - inputFrames : 0;
+      size_t end = std::min(frames_, (firstKeptWindow_ + window + 1) * kWindow);
+      return end > inputFrames_ ? end - inputFrames_ : 0;
     }
   }
   return 0;
@@ -48,13 +52,12 @@ std::string Decibels(double value) {
   return text;
 }
 
-std::string SignalReport::Line(const std::string& path, int sampleRate, size_t inputFrames) const {
+std::string SignalReport::Line(const std::string& path, int sampleRate) const {
   char text[160];
   double rate = static_cast<double>(sampleRate);
   std::snprintf(text, sizeof(text), ": %.2f s, peak %s dBFS, RMS %s dBFS, audible tail %.2f s",
                 static_cast<double>(frames_) / rate, Decibels(peak_).c_str(),
-                Decibels(rms()).c_str(),
-                static_cast<double>(audibleTailFrames(inputFrames)) / rate);
+                Decibels(rms()).c_str(), static_cast<double>(audibleTailFrames()) / rate);
   return path + text;
 }
 

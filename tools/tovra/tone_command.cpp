@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 
 #include "tovra/arguments.h"
+#include "tovra/sound_output.h"
 
 namespace tovra::tool {
 namespace {
@@ -71,13 +73,13 @@ int RunTone(const std::vector<std::string>& words, std::FILE* out, std::FILE* er
   }
   Audio audio = MakeTestTone(static_cast<int>(rate));
   const std::string& path = arguments.positional()[0];
-  AtomicWavWriter writer;
-  std::string failure = writer.Open(path, audio.sampleRate, 1);
-  if (failure.empty()) failure = writer.Write(audio.samples.data(), audio.frames());
-  if (failure.empty()) failure = writer.Commit();
+  std::unique_ptr<SoundWriter> writer;
+  std::string failure = OpenSoundOutput(path, "", audio.sampleRate, 1, audio.frames(), &writer);
+  if (failure.empty()) failure = writer->Write(audio.samples.data(), audio.frames());
+  if (failure.empty()) failure = writer->Commit();
   if (!failure.empty()) return fail(failure);
-  std::fprintf(out, "%s: %.2f s test signal, mono, %ld Hz\n", path.c_str(),
-               static_cast<double>(audio.frames()) / static_cast<double>(rate), rate);
+  std::fprintf(IsStandardOutput(path) ? stderr : out, "%s: %.2f s test signal, mono, %ld Hz\n",
+               path.c_str(), static_cast<double>(audio.frames()) / static_cast<double>(rate), rate);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -38,20 +39,33 @@ void rememberPending(const std::string& path) {
 
 }  // namespace
 
-std::string ReadSoundFile(const std::string& path, Audio* audio) {
+SoundReader::~SoundReader() {
+  if (file_ != nullptr) sf_close(file_);
+}
+
+std::string SoundReader::Open(const std::string& path) {
+  path_ = path;
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (file == nullptr) return path + ": " + sf_strerror(nullptr);
+  file_ = sf_open(path.c_str(), SFM_READ, &info);
+  if (file_ == nullptr) return path + ": " + sf_strerror(nullptr);
   if (info.channels < 1 || info.samplerate < 1 || info.frames < 0) {
-    sf_close(file);
     return path + ": not a readable sound file";
   }
-  audio->sampleRate = info.samplerate;
-  audio->channels = info.channels;
-  audio->samples.assign(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels), 0);
-  sf_count_t read = sf_readf_float(file, audio->samples.data(), info.frames);
-  sf_close(file);
-  if (read != info.frames) return path + ": the file ends early";
+  sampleRate_ = info.samplerate;
+  channels_ = info.channels;
+  frames_ = static_cast<size_t>(info.frames);
+  return "";
+}
+
+std::string SoundReader::Read(float* destination, size_t count, size_t* read) {
+  *read = 0;
+  if (file_ == nullptr) return path_ + ": not open";
+  const size_t wanted = std::min(count, frames_ - position_);
+  if (wanted == 0) return "";
+  sf_count_t got = sf_readf_float(file_, destination, static_cast<sf_count_t>(wanted));
+  if (got != static_cast<sf_count_t>(wanted)) return path_ + ": the file ends early";
+  position_ += wanted;
+  *read = wanted;
   return "";
 }
 
@@ -65,7 +79,8 @@ void AtomicWavWriter::discard() {
   pendingSet = 0;
 }
 
-std::string AtomicWavWriter::Open(const std::string& path, int sampleRate, int channels) {
+std::string AtomicWavWriter::Open(const std::string& path, int sampleRate, int channels,
+                                  const std::optional<struct stat>& replaced) {
   discard();
   path_ = path;
   channels_ = channels;
@@ -81,10 +96,18 @@ std::string AtomicWavWriter::Open(const std::string& path, int sampleRate, int c
   if (descriptor < 0) return path + ": " + std::strerror(errno);
   temporary_ = buffer.data();
   rememberPending(temporary_);
-  // mkstemp makes the file private; the result should have the permissions of any new file.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(descriptor, 0666 & ~mask);
+  if (replaced) {
+    // The file it replaces keeps its permissions and, where the user may give it, its owner.
+    if (fchown(descriptor, replaced->st_uid, replaced->st_gid) != 0) {
+      // Not allowed for other users' files: the new file is then the user's own.
+    }
+    fchmod(descriptor, replaced->st_mode & 07777);
+  } else {
+    // mkstemp makes the file private; a new file gets the permissions of any new file.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(descriptor, 0666 & ~mask);
+  }
 
   SF_INFO info{};
   info.samplerate = sampleRate;

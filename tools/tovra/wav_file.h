@@ -1,11 +1,14 @@
-// Sound files through libsndfile: a whole file read into memory as 32-bit floats, and a
-// writer that never leaves a half-written file behind. It writes a hidden temporary file
-// beside the target and renames it over the target only when everything was written; an
-// earlier file of the same name stays untouched until then.
+// Sound files through libsndfile: a reader that hands out a file block by block as 32-bit
+// floats, so memory does not grow with the file, and a writer for regular files that never
+// leaves a half-written file behind. The writer writes a hidden temporary file beside the
+// target and renames it over the target only when everything was written; an earlier file of
+// the same name stays untouched until then and lends the new one its permissions.
 #pragma once
 
 #include <sndfile.h>
+#include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,23 +23,57 @@ struct Audio {
   }
 };
 
-// Empty on success; otherwise "PATH: reason".
-std::string ReadSoundFile(const std::string& path, Audio* audio);
+// Where finished sound goes: a regular file (AtomicWavWriter) or a stream (StreamWavWriter).
+class SoundWriter {
+ public:
+  virtual ~SoundWriter() = default;
+  // Interleaved frames. Empty on success.
+  virtual std::string Write(const float* interleaved, size_t frames) = 0;
+  // Finishes the sound. Empty on success.
+  virtual std::string Commit() = 0;
+};
 
-class AtomicWavWriter {
+class SoundReader {
+ public:
+  SoundReader() = default;
+  SoundReader(const SoundReader&) = delete;
+  SoundReader& operator=(const SoundReader&) = delete;
+  ~SoundReader();
+
+  // Empty on success; otherwise "PATH: reason".
+  std::string Open(const std::string& path);
+  int sampleRate() const { return sampleRate_; }
+  int channels() const { return channels_; }
+  size_t frames() const { return frames_; }
+  // The next `count` frames (fewer at the end), interleaved, into `destination`. Empty on
+  // success; a file that ends before the frames its header promised is an error.
+  std::string Read(float* destination, size_t count, size_t* read);
+
+ private:
+  std::string path_;
+  SNDFILE* file_ = nullptr;
+  int sampleRate_ = 0;
+  int channels_ = 0;
+  size_t frames_ = 0;
+  size_t position_ = 0;
+};
+
+class AtomicWavWriter final : public SoundWriter {
  public:
   AtomicWavWriter() = default;
   AtomicWavWriter(const AtomicWavWriter&) = delete;
   AtomicWavWriter& operator=(const AtomicWavWriter&) = delete;
   // Removes the temporary file unless Commit succeeded.
-  ~AtomicWavWriter();
+  ~AtomicWavWriter() override;
 
-  // A 32-bit float WAV file with `channels` channels. Empty on success.
-  std::string Open(const std::string& path, int sampleRate, int channels);
-  // Interleaved frames. Empty on success.
-  std::string Write(const float* interleaved, size_t frames);
-  // Closes the file and moves it into place. Empty on success.
-  std::string Commit();
+  // A 32-bit float WAV file with `channels` channels at `path`. With `replaced` (the status of
+  // the file it replaces) the new file gets that file's permissions and, where allowed, its
+  // owner; otherwise those of any new file. Empty on success.
+  std::string Open(const std::string& path, int sampleRate, int channels,
+                   const std::optional<struct stat>& replaced = std::nullopt);
+  std::string Write(const float* interleaved, size_t frames) override;
+  // Closes the file and moves it into place.
+  std::string Commit() override;
 
  private:
   void discard();

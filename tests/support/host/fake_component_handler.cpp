@@ -22,6 +22,10 @@ vst3::tresult FakeComponentHandler::queryInterface(void* self, const vst3::TUID 
     *object = &owner->primary_;
   } else if (owner->offersSecond_ && vst3::kIComponentHandler2Iid.Matches(iid)) {
     *object = &owner->second_;
+  } else if (owner->runLoop != nullptr && vst3::kIRunLoopIid.Matches(iid)) {
+    owner->runLoop->vtbl->unknown.addRef(owner->runLoop);
+    *object = owner->runLoop;
+    return vst3::kResultOk;
   } else {
     *object = nullptr;
     return vst3::kNoInterface;
@@ -39,8 +43,11 @@ uint32_t FakeComponentHandler::release(void* self) {
 }
 
 void FakeComponentHandler::record(Call call) {
-  std::lock_guard lock(callsMu_);
-  calls_.push_back(std::move(call));
+  {
+    std::lock_guard lock(callsMu_);
+    calls_.push_back(call);
+  }
+  if (duringCall) duringCall(call);
 }
 
 std::vector<FakeComponentHandler::Call> FakeComponentHandler::calls() const {

@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "vst3/edit_controller.h"
+#include "vst3/plug_view.h"
 
 namespace corvan::testing {
 
@@ -34,6 +36,11 @@ class FakeComponentHandler {
 
   // The result every edit and restart call answers.
   vst3::tresult answer = vst3::kResultOk;
+  // Runs inside every host call, after it is recorded (a test fails re-entrant calls there).
+  std::function<void(const Call&)> duringCall;
+  // When set, queryInterface answers IRunLoop with this loop (one reference taken from it),
+  // as hosts do whose handler carries the run loop.
+  vst3::IRunLoop* runLoop = nullptr;
 
  private:
   struct Primary : vst3::IComponentHandler {

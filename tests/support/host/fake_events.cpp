@@ -72,8 +72,14 @@ const vst3::IParameterChangesVtbl FakeParameterChanges::table = {
       if (index < 0 || static_cast<size_t>(index) >= queues.size()) return nullptr;
       return queues[static_cast<size_t>(index)]->queue();
     },
+    // Like a host's list: the queue of an id that has one already is handed out again.
     [](void* self, const vst3::ParamID* id, int32_t* index) -> vst3::IParamValueQueue* {
       FakeParameterChanges* owner = static_cast<Interface*>(self)->owner;
+      for (size_t at = 0; at < owner->queues_.size(); ++at) {
+        if (owner->queues_[at]->id != *id) continue;
+        *index = static_cast<int32_t>(at);
+        return owner->queues_[at]->queue();
+      }
       *index = static_cast<int32_t>(owner->queues_.size());
       return owner->add(*id, {}).queue();
     },
@@ -82,6 +88,14 @@ const vst3::IParameterChangesVtbl FakeParameterChanges::table = {
 FakeParameterChanges::FakeParameterChanges() {
   interface_.vtbl = &table;
   interface_.owner = this;
+}
+
+std::vector<FakeParameterChanges::Point> FakeParameterChanges::points() const {
+  std::vector<Point> all;
+  for (const auto& queue : queues_) {
+    for (auto [offset, value] : queue->points) all.push_back({queue->id, offset, value});
+  }
+  return all;
 }
 
 FakeParamValueQueue& FakeParameterChanges::add(vst3::ParamID id,

@@ -54,6 +54,15 @@ class FakeParameterChanges {
   // Adds a queue with the given points and returns it.
   FakeParamValueQueue& add(vst3::ParamID id, std::vector<std::pair<int32_t, double>> points);
 
+  // Every point of every queue, queue by queue: what a plug-in wrote into an output list.
+  struct Point {
+    vst3::ParamID id;
+    int32_t sampleOffset;
+    double value;
+    bool operator==(const Point&) const = default;
+  };
+  std::vector<Point> points() const;
+
  private:
   struct Interface : vst3::IParameterChanges {
     FakeParameterChanges* owner;

@@ -27,6 +27,11 @@ ProcessDataBuilder& ProcessDataBuilder::inputChanges(vst3::IParameterChanges* ch
   return *this;
 }
 
+ProcessDataBuilder& ProcessDataBuilder::outputChanges(vst3::IParameterChanges* changes) {
+  data_.outputParameterChanges = changes;
+  return *this;
+}
+
 ProcessDataBuilder& ProcessDataBuilder::inputEvents(vst3::IEventList* events) {
   data_.inputEvents = events;
   return *this;

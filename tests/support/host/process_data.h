@@ -15,6 +15,7 @@ class ProcessDataBuilder {
 
   // Optional host objects and transport; all pointers stay owned by the caller.
   ProcessDataBuilder& inputChanges(vst3::IParameterChanges* changes);
+  ProcessDataBuilder& outputChanges(vst3::IParameterChanges* changes);
   ProcessDataBuilder& inputEvents(vst3::IEventList* events);
   ProcessDataBuilder& outputEvents(vst3::IEventList* events);
   ProcessDataBuilder& transport(const vst3::ProcessContext& context);
