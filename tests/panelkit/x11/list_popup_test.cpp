@@ -87,8 +87,8 @@ class ListPopup : public PanelTest {
   }
   bool windowExists(xcb_window_t id) const {
     xcb_generic_error_t* error = nullptr;
-    auto reply = owned(
-        xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, id), &error));
+    auto reply =
+        owned(xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, id), &error));
     free(error);
     return reply != nullptr;
   }
