@@ -141,13 +141,15 @@ std::span<const ParameterChange> Context::GetParameterChanges() const {
 
 void Context::SortParameterChanges() {
   if (changeCount < 2) return;
+  const auto earlier = [](const ParameterChange& a, const ParameterChange& b) {
+    return a.SampleOffset < b.SampleOffset;
+  };
+  // Hosts usually send one parameter's points in order: then the store is sorted already.
+  if (std::is_sorted(paramChanges.data(), paramChanges.data() + changeCount, earlier)) return;
   // Bottom-up merge sort between the store and its scratch twin: stable, O(n log n) and
   // allocation-free, where std::stable_sort would ask for a buffer on the audio thread.
   ParameterChange* from = paramChanges.data();
   ParameterChange* to = sortScratch.data();
-  const auto earlier = [](const ParameterChange& a, const ParameterChange& b) {
-    return a.SampleOffset < b.SampleOffset;
-  };
   for (size_t width = 1; width < changeCount; width *= 2) {
     for (size_t left = 0; left < changeCount; left += 2 * width) {
       const size_t middle = std::min(left + width, changeCount);
