@@ -112,6 +112,54 @@ inline void storeAsFloat(float* p, const Wide& v) noexcept {
   __builtin_memcpy(p, &four, sizeof four);
 }
 
+// The same lanes as 32-bit floats: one float for a double, four for a Wide. A value that a
+// stage stores as float stays float until an operation needs 64 bits, so it is converted only
+// where the arithmetic asks for it. A product or a sum of two floats computed in float gives
+// the bits of the 64-bit operation rounded once to float (53 bits hold the exact product, and
+// rounding a sum first to 53 and then to 24 bits cannot differ from rounding it to 24).
+template <class V>
+struct floatLanes;
+template <>
+struct floatLanes<double> {
+  using type = float;
+};
+template <>
+struct floatLanes<Wide> {
+  using type = WideFloat;
+};
+template <class V>
+using FloatOf = typename floatLanes<V>::type;
+
+template <class V>
+inline FloatOf<V> loadFloats(const float* p) noexcept {
+  if constexpr (std::is_same_v<V, double>) {
+    return *p;
+  } else {
+    WideFloat four;
+    __builtin_memcpy(&four, p, sizeof four);
+    return four;
+  }
+}
+
+inline void storeFloats(float* p, float v) noexcept { *p = v; }
+inline void storeFloats(float* p, const WideFloat& v) noexcept {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
+// Float lanes to 64 bits (exact) and 64-bit lanes rounded to float.
+template <class Unit>
+inline double widenFloats(float x) noexcept {
+  return f64(x);
+}
+template <class Unit>
+inline Wide widenFloats(const WideFloat& x) noexcept {
+  Wide out;
+  widen<Unit>(x, &out);
+  return out;
+}
+inline float narrow(double x) noexcept { return f32(x); }
+inline WideFloat narrow(const Wide& x) noexcept { return __builtin_convertvector(x, WideFloat); }
+
 }  // namespace tovra::reverb::lanes
 
 #pragma GCC diagnostic pop

@@ -151,67 +151,94 @@ __attribute__((flatten, target("avx2"))) void reverbDSP::processChunkAvx2(
 template <class Unit>
 inline void reverbDSP::processChunk(int algorithm, const float* inL, const float* inR, float* outL,
                                     float* outR, int n, float mix) noexcept {
+  using lanes::FloatOf;
   using lanes::load;
+  using lanes::loadFloats;
   using lanes::store;
-  double* wetLeft = work.wetLeft;
-  double* wetRight = work.wetRight;
-  double* first = work.first;
+  using lanes::storeFloats;
+  // Both inputs in 64 bits, kept for the output step: it must read them again anyway, because
+  // an output may share its buffer with an input.
+  double* left = work.inputLeft;
+  double* right = work.inputRight;
+  lanes::forEachLane(0, n, [&]<class V>(int i) {
+    store(left + i, lanes::loadFloat<Unit, V>(inL + i));
+    store(right + i, lanes::loadFloat<Unit, V>(inR + i));
+  });
+  // A reverberator's input as float and widened again (the form its 64-bit stages take).
+  auto input = [&]<class V>(float* single, double* wide, int i, const V& value) {
+    const FloatOf<V> rounded = lanes::narrow(value);
+    storeFloats(single + i, rounded);
+    store(wide + i, lanes::widenFloats<Unit>(rounded));
+  };
+  float* first = work.first;
+  double* firstWide = work.firstWide;
+  float* wetLeft = work.wetLeft;
+  float* wetRight = work.wetRight;
+  const double wetGain = f64(kOutputWet);
+  const double directGain = f64(kOutputDirect);
   switch (algorithm) {
     case 0:
     case 1:
     case 2:
       lanes::forEachLane(0, n, [&]<class V>(int i) {
-        store(first + i, lanes::roundToFloat<Unit>(0.5 * (lanes::loadFloat<Unit, V>(inL + i) +
-                                                          lanes::loadFloat<Unit, V>(inR + i))));
+        input(first, firstWide, i, 0.5 * (load<V>(left + i) + load<V>(right + i)));
       });
       if (algorithm == 0) {
-        network.template process<Unit>(first, mix, wetLeft, wetRight, n);
+        network.template process<Unit>(first, firstWide, mix, wetLeft, wetRight, n);
       } else if (algorithm == 1) {
-        jc.template process<Unit>(first, mix, wetLeft, wetRight, n);
+        jc.template process<Unit>(first, firstWide, mix, wetLeft, wetRight, n);
       } else {
-        prc.template process<Unit>(first, mix, wetLeft, wetRight, n);
+        prc.template process<Unit>(first, firstWide, mix, wetLeft, wetRight, n);
       }
-      break;
+      // Each frame's inputs were read before any output was written, which is what lets an
+      // output share a buffer with an input.
+      lanes::forEachLane(0, n, [&]<class V>(int i) {
+        lanes::storeAsFloat(outL + i,
+                            wetGain * lanes::widenFloats<Unit>(loadFloats<V>(wetLeft + i)) +
+                                directGain * load<V>(left + i));
+        lanes::storeAsFloat(outR + i,
+                            wetGain * lanes::widenFloats<Unit>(loadFloats<V>(wetRight + i)) +
+                                directGain * load<V>(right + i));
+      });
+      return;
     case 3:
     case 4: {
-      double* second = work.second;
+      float* second = work.second;
+      double* secondWide = work.secondWide;
       lanes::forEachLane(0, n, [&]<class V>(int i) {
-        const V l = lanes::loadFloat<Unit, V>(inL + i);
-        const V r = lanes::loadFloat<Unit, V>(inR + i);
-        store(first + i, lanes::roundToFloat<Unit>(l + r));
-        store(second + i, lanes::roundToFloat<Unit>(l - r));
+        const V l = load<V>(left + i);
+        const V r = load<V>(right + i);
+        input(first, firstWide, i, l + r);
+        input(second, secondWide, i, l - r);
       });
-      jc.template process<Unit>(first, mix, wetLeft, wetRight, n);
-      double* sl = work.secondLeft;
-      double* sr = work.secondRight;
+      jc.template process<Unit>(first, firstWide, mix, wetLeft, wetRight, n);
+      float* sl = work.secondLeft;
+      float* sr = work.secondRight;
       if (algorithm == 3) {
-        network.template process<Unit>(second, mix, sl, sr, n);
+        network.template process<Unit>(second, secondWide, mix, sl, sr, n);
       } else {
-        prc.template process<Unit>(second, mix, sl, sr, n);
+        prc.template process<Unit>(second, secondWide, mix, sl, sr, n);
       }
       // JC's left with the second reverberator's right and the other way round, halved in 64
-      // bits; the output step below rounds them.
+      // bits and rounded only by the output step.
       lanes::forEachLane(0, n, [&]<class V>(int i) {
-        store(wetLeft + i, 0.5 * (load<V>(wetLeft + i) + load<V>(sr + i)));
-        store(wetRight + i, 0.5 * (load<V>(wetRight + i) + load<V>(sl + i)));
+        const V wl = 0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(wetLeft + i)) +
+                            lanes::widenFloats<Unit>(loadFloats<V>(sr + i)));
+        const V wr = 0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(wetRight + i)) +
+                            lanes::widenFloats<Unit>(loadFloats<V>(sl + i)));
+        lanes::storeAsFloat(outL + i, wetGain * wl + directGain * load<V>(left + i));
+        lanes::storeAsFloat(outR + i, wetGain * wr + directGain * load<V>(right + i));
       });
-      break;
+      return;
     }
     default:
-      std::fill(wetLeft, wetLeft + n, 0.0);
-      std::fill(wetRight, wetRight + n, 0.0);
-      break;
+      // No reverberator: the wet pair is (0, 0), leaving the direct share.
+      lanes::forEachLane(0, n, [&]<class V>(int i) {
+        lanes::storeAsFloat(outL + i, wetGain * V{} + directGain * load<V>(left + i));
+        lanes::storeAsFloat(outR + i, wetGain * V{} + directGain * load<V>(right + i));
+      });
+      return;
   }
-  // Each frame's inputs are read again here before its outputs are written, which is what lets
-  // an output share a buffer with an input.
-  const double wetGain = f64(kOutputWet);
-  const double directGain = f64(kOutputDirect);
-  lanes::forEachLane(0, n, [&]<class V>(int i) {
-    const V l = lanes::loadFloat<Unit, V>(inL + i);
-    const V r = lanes::loadFloat<Unit, V>(inR + i);
-    lanes::storeAsFloat(outL + i, wetGain * load<V>(wetLeft + i) + directGain * l);
-    lanes::storeAsFloat(outR + i, wetGain * load<V>(wetRight + i) + directGain * r);
-  });
 }
 
 }  // namespace tovra::reverb

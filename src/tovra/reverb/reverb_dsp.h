@@ -63,12 +63,16 @@ struct reverbDSP {
                         int n, float mix) noexcept;
 
   struct Work {
-    alignas(16) double first[kBlockLength];   // a reverberator's input
-    alignas(16) double second[kBlockLength];  // the blend's second reverberator's input
-    alignas(16) double wetLeft[kBlockLength];
-    alignas(16) double wetRight[kBlockLength];
-    alignas(16) double secondLeft[kBlockLength];
-    alignas(16) double secondRight[kBlockLength];
+    alignas(32) double inputLeft[kBlockLength];
+    alignas(32) double inputRight[kBlockLength];
+    alignas(32) float first[kBlockLength];  // a reverberator's input
+    alignas(32) double firstWide[kBlockLength];
+    alignas(32) float second[kBlockLength];  // the blend's second reverberator's input
+    alignas(32) double secondWide[kBlockLength];
+    alignas(32) float wetLeft[kBlockLength];
+    alignas(32) float wetRight[kBlockLength];
+    alignas(32) float secondLeft[kBlockLength];
+    alignas(32) float secondRight[kBlockLength];
   };
   Work work{};
 };

@@ -5,6 +5,8 @@
 // reverb_dsp.cpp), so only the engine's source includes this header.
 #pragma once
 
+#include <algorithm>
+
 #include "tovra/reverb/jc_reverb.h"
 #include "tovra/reverb/lanes.h"
 #include "tovra/reverb/network_reverb.h"
@@ -19,92 +21,113 @@
 
 namespace tovra::reverb {
 
-// dry[i] = innerDry(x[i], mix) for n samples.
+// dry[i] = innerDry(x[i], mix) for n samples, from the widened inputs.
 template <class Unit>
-inline void innerDryBlock(const double* x, float mix, double* dry, int n) noexcept {
+inline void innerDryBlock(const double* xWide, float mix, float* dry, int n) noexcept {
   const double share = 1.0 - f64(mix);
   lanes::forEachLane(0, n, [&]<class V>(int i) {
-    lanes::store(dry + i, lanes::roundToFloat<Unit>(share * lanes::load<V>(x + i)));
+    lanes::storeFloats(dry + i, lanes::narrow(share * lanes::load<V>(xWide + i)));
   });
 }
 
-// out[i] = f32(wet[i] · mix) + dry[i], the sum of two floats in 32-bit arithmetic, for n
-// samples: each reverberator's last step. wet may hold 64-bit values.
+// wide[i] = x[i] in 64 bits: a stored signal that several of the next stages take in 64 bits.
 template <class Unit>
-inline void mixWetBlock(const double* wet, const double* dry, float mix, double* out,
-                        int n) noexcept {
+inline void widenBlock(const float* x, double* wide, int n) noexcept {
+  lanes::forEachLane(0, n, [&]<class V>(int i) {
+    lanes::store(wide + i, lanes::widenFloats<Unit>(lanes::loadFloats<V>(x + i)));
+  });
+}
+
+// out[i] = f32(wet[i] · mix) + dry[i], the sum in 32-bit arithmetic: the network's last step,
+// whose wet signal has 64 bits.
+template <class Unit>
+inline void mixWideWetBlock(const double* wet, const float* dry, float mix, float* out,
+                            int n) noexcept {
   const double gain = f64(mix);
   lanes::forEachLane(0, n, [&]<class V>(int i) {
-    const V scaled = lanes::roundToFloat<Unit>(lanes::load<V>(wet + i) * gain);
-    lanes::store(out + i, lanes::roundToFloat<Unit>(scaled + lanes::load<V>(dry + i)));
+    lanes::storeFloats(
+        out + i, lanes::narrow(lanes::load<V>(wet + i) * gain) + lanes::loadFloats<V>(dry + i));
+  });
+}
+
+// out[i] = wet[i] · mix + dry[i] in 32-bit arithmetic: the JC and PRC reverberators' last step.
+template <class Unit>
+inline void mixWetBlock(const float* wet, const float* dry, float mix, float* out, int n) noexcept {
+  lanes::forEachLane(0, n, [&]<class V>(int i) {
+    lanes::storeFloats(out + i,
+                       lanes::loadFloats<V>(wet + i) * mix + lanes::loadFloats<V>(dry + i));
   });
 }
 
 template <class Unit>
-inline void networkReverb::process(const double* x, float mix, double* left, double* right,
+inline void networkReverb::process(const float* /*x: the combs and the dry share take xWide*/,
+                                   const double* xWide, float mix, float* left, float* right,
                                    int n) noexcept {
-  double* sum = work.sum;
-  for (int i = 0; i < n; ++i) {
-    sum[i] = 0;
-  }
+  float* sum = work.sum;
+  std::fill(sum, sum + n, 0.0f);
   for (combTap& c : comb) {
-    combBlock<Unit>(c, x, sum, n, CombOutput::accumulateOutputAsFloat);
+    combAccumulateOutputs<Unit>(c, xWide, sum, n);
   }
   for (int i = 0; i < 3; ++i) {
-    allpassBlock<Unit>(allpass[i], sum, sum, n, AllpassOutput::roundedToFloat);
+    allpassRounded<Unit>(allpass[i], sum, sum, n);
   }
   // The lowpass is a recursion from sample to sample; only its input product runs ahead.
-  double* filtered = work.filtered;
+  double* input = work.lowpassInput;
   lanes::forEachLane(0, n, [&]<class V>(int i) {
-    lanes::store(filtered + i, kLowpassInput * lanes::load<V>(sum + i));
+    lanes::store(input + i,
+                 kLowpassInput * lanes::widenFloats<Unit>(lanes::loadFloats<V>(sum + i)));
   });
-  double state = f64(lowpass);
+  float* filtered = work.filtered;
+  float state = lowpass;
   for (int i = 0; i < n; ++i) {
-    state = lanes::roundToFloat<Unit>(kLowpassPole * state + filtered[i]);
+    state = f32(kLowpassPole * f64(state) + input[i]);
     filtered[i] = state;
   }
-  lowpass = f32(state);
-  allpassBlock<Unit>(allpass[3], filtered, filtered, n, AllpassOutput::roundedToFloat);
-  innerDryBlock<Unit>(x, mix, work.dry, n);
-  allpassBlock<Unit>(allpass[4], filtered, work.a, n, AllpassOutput::full);
-  allpassBlock<Unit>(allpass[5], filtered, work.b, n, AllpassOutput::full);
-  mixWetBlock<Unit>(work.a, work.dry, mix, left, n);
-  mixWetBlock<Unit>(work.b, work.dry, mix, right, n);
+  lowpass = state;
+  allpassRounded<Unit>(allpass[3], filtered, filtered, n);
+  innerDryBlock<Unit>(xWide, mix, work.dry, n);
+  allpassFull<Unit>(allpass[4], filtered, work.a, n);
+  allpassFull<Unit>(allpass[5], filtered, work.b, n);
+  mixWideWetBlock<Unit>(work.a, work.dry, mix, left, n);
+  mixWideWetBlock<Unit>(work.b, work.dry, mix, right, n);
 }
 
 template <class Unit>
-inline void jcReverb::process(const double* x, float mix, double* left, double* right,
-                              int n) noexcept {
-  double* v = work.diffused;
-  allpassBlock<Unit>(allpass[0], x, v, n, AllpassOutput::roundedToFloat);
-  allpassBlock<Unit>(allpass[1], v, v, n, AllpassOutput::roundedToFloat);
-  allpassBlock<Unit>(allpass[2], v, v, n, AllpassOutput::roundedToFloat);
+inline void jcReverb::process(const float* x, const double* xWide, float mix, float* left,
+                              float* right, int n) noexcept {
+  float* v = work.diffused;
+  allpassRounded<Unit>(allpass[0], x, v, n);
+  allpassRounded<Unit>(allpass[1], v, v, n);
+  allpassRounded<Unit>(allpass[2], v, v, n);
+  double* vWide = work.diffusedWide;
+  widenBlock<Unit>(v, vWide, n);
   double* sum = work.sum;
-  for (int i = 0; i < n; ++i) {
-    sum[i] = 0;
-  }
+  std::fill(sum, sum + n, 0.0);
   for (combTap& c : comb) {
-    combBlock<Unit>(c, v, sum, n, CombOutput::accumulateInput);
+    combAccumulateInputs<Unit>(c, vWide, sum, n);
   }
-  innerDryBlock<Unit>(x, mix, work.dry, n);
+  innerDryBlock<Unit>(xWide, mix, work.dry, n);
+  float* f = work.diffused;  // the all-passes' output is no longer needed
   lanes::forEachLane(0, n, [&]<class V>(int i) {
-    lanes::store(sum + i, lanes::roundToFloat<Unit>(lanes::load<V>(sum + i)));  // f = f32(sum)
+    lanes::storeFloats(f + i, lanes::narrow(lanes::load<V>(sum + i)));
   });
-  delayBlock<Unit>(output[0], sum, work.a, n);
-  delayBlock<Unit>(output[1], sum, work.b, n);
+  delayBlock<Unit>(output[0], f, work.a, n);
+  delayBlock<Unit>(output[1], f, work.b, n);
   mixWetBlock<Unit>(work.a, work.dry, mix, left, n);
   mixWetBlock<Unit>(work.b, work.dry, mix, right, n);
 }
 
 template <class Unit>
-inline void prcReverb::process(const double* x, float mix, double* left, double* right,
-                               int n) noexcept {
-  double* v = work.diffused;
-  allpassBlock<Unit>(allpass[0], x, v, n, AllpassOutput::roundedToFloat);
-  allpassBlock<Unit>(allpass[1], v, v, n, AllpassOutput::roundedToFloat);
-  innerDryBlock<Unit>(x, mix, work.dry, n);
-  combBlock<Unit>(comb[0], v, work.c, n, CombOutput::output);
-  combBlock<Unit>(comb[1], v, work.d, n, CombOutput::output);
+inline void prcReverb::process(const float* x, const double* xWide, float mix, float* left,
+                               float* right, int n) noexcept {
+  float* v = work.diffused;
+  allpassRounded<Unit>(allpass[0], x, v, n);
+  allpassRounded<Unit>(allpass[1], v, v, n);
+  double* vWide = work.diffusedWide;
+  widenBlock<Unit>(v, vWide, n);
+  innerDryBlock<Unit>(xWide, mix, work.dry, n);
+  combOutputs<Unit>(comb[0], vWide, work.c, n);
+  combOutputs<Unit>(comb[1], vWide, work.d, n);
   mixWetBlock<Unit>(work.c, work.dry, mix, left, n);
   mixWetBlock<Unit>(work.d, work.dry, mix, right, n);
 }
