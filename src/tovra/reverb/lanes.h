@@ -79,13 +79,20 @@ inline Wide roundToFloat(const Wide& x) noexcept {
   return out;
 }
 
+// Work of no use to a loop, run beside it: a recursion whose steps are too slow to run alone
+// while the loop's independent work keeps the processor busy. `noSideWork` is none.
+struct noSideWork {
+  void operator()() const noexcept {}
+};
+
 // Runs body.operator()<V>(i) four lanes at a time from `begin` while four elements remain,
-// then one at a time up to `end`.
-template <class Body>
-inline void forEachLane(int begin, int end, Body&& body) noexcept {
+// then one at a time up to `end`; `side()` once after each four-lane step.
+template <class Body, class Side = noSideWork>
+inline void forEachLane(int begin, int end, Body&& body, Side&& side = Side{}) noexcept {
   int i = begin;
   for (; i + kWidth <= end; i += kWidth) {
     body.template operator()<Wide>(i);
+    side();
   }
   for (; i < end; ++i) {
     body.template operator()<double>(i);

@@ -13,6 +13,8 @@ namespace tovra::reverb {
 // The lowpass's 64-bit coefficients.
 inline constexpr double kLowpassPole = 0.7;
 inline constexpr double kLowpassInput = 0.3;
+// The block form's parts: the lowpass of one part runs beside the work on the next.
+inline constexpr int kLowpassPart = 32;
 
 struct networkReverb {
   std::array<combTap, 6> comb;

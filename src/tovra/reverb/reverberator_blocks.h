@@ -59,37 +59,83 @@ inline void mixWetBlock(const float* wet, const float* dry, float mix, float* ou
   });
 }
 
+// The network's lowpass, a recursion whose every step waits for the one before (a multiply, an
+// add and a rounding to float: longer than the vector work of a sample). Its steps are run one
+// at a time beside the loops of other stages (lanes::forEachLane), so that the processor works
+// on both at once. `everyOther` takes only every second call, for loops with plenty of steps.
+struct lowpassRun {
+  const double* input;  // kLowpassInput · the all-passes' output
+  float* out;
+  float state;
+  int next = 0;  // the step to take next
+  int end = 0;   // steps before this one are due
+  bool everyOther = false;
+  bool skip = false;
+
+  void step() noexcept {
+    state = f32(kLowpassPole * f64(state) + input[next]);
+    out[next] = state;
+    ++next;
+  }
+  void operator()() noexcept {
+    skip = everyOther && !skip;
+    if (!skip && next < end) step();
+  }
+  // Takes every step before `until` that is still due.
+  void finish(int until) noexcept {
+    while (next < until) step();
+  }
+};
+
 template <class Unit>
 inline void networkReverb::process(const float* /*x: the combs and the dry share take xWide*/,
                                    const double* xWide, float mix, float* left, float* right,
                                    int n) noexcept {
   float* sum = work.sum;
-  std::fill(sum, sum + n, 0.0f);
-  for (combTap& c : comb) {
-    combAccumulateOutputs<Unit>(c, xWide, sum, n);
-  }
-  for (int i = 0; i < 3; ++i) {
-    allpassRounded<Unit>(allpass[i], sum, sum, n);
-  }
-  // The lowpass is a recursion from sample to sample; only its input product runs ahead.
   double* input = work.lowpassInput;
-  lanes::forEachLane(0, n, [&]<class V>(int i) {
-    lanes::store(input + i,
-                 kLowpassInput * lanes::widenFloats<Unit>(lanes::loadFloats<V>(sum + i)));
-  });
   float* filtered = work.filtered;
-  float state = lowpass;
-  for (int i = 0; i < n; ++i) {
-    state = f32(kLowpassPole * f64(state) + input[i]);
-    filtered[i] = state;
+  lowpassRun run{input, filtered, lowpass};
+  // Combs, the series all-passes and the lowpass input for [start, end).
+  auto front = [&](int start, int end, lowpassRun& side) {
+    const int count = end - start;
+    std::fill(sum + start, sum + end, 0.0f);
+    for (combTap& c : comb) {
+      combAccumulateOutputs<Unit>(c, xWide + start, sum + start, count, side);
+    }
+    for (int i = 0; i < 3; ++i) {
+      allpassRounded<Unit>(allpass[i], sum + start, sum + start, count, side);
+    }
+    lanes::forEachLane(start, end, [&]<class V>(int i) {
+      lanes::store(input + i,
+                   kLowpassInput * lanes::widenFloats<Unit>(lanes::loadFloats<V>(sum + i)));
+    });
+  };
+  // The stages after the lowpass, for [start, end).
+  auto back = [&](int start, int end, lowpassRun& side) {
+    const int count = end - start;
+    allpassRounded<Unit>(allpass[3], filtered + start, filtered + start, count, side);
+    innerDryBlock<Unit>(xWide + start, mix, work.dry + start, count);
+    allpassFull<Unit>(allpass[4], filtered + start, work.a + start, count, side);
+    allpassFull<Unit>(allpass[5], filtered + start, work.b + start, count, side);
+    mixWideWetBlock<Unit>(work.a + start, work.dry + start, mix, left + start, count);
+    mixWideWetBlock<Unit>(work.b + start, work.dry + start, mix, right + start, count);
+  };
+  // The lowpass of each part runs beside the front stages of the next part, and that of the last
+  // part beside the back stages of all the others.
+  const int last = n > kLowpassPart ? (n - 1) / kLowpassPart * kLowpassPart : 0;
+  front(0, std::min(n, kLowpassPart), run);  // nothing due yet
+  run.everyOther = true;
+  for (int start = kLowpassPart; start < n; start += kLowpassPart) {
+    run.end = start;
+    front(start, std::min(n, start + kLowpassPart), run);
   }
-  lowpass = state;
-  allpassRounded<Unit>(allpass[3], filtered, filtered, n);
-  innerDryBlock<Unit>(xWide, mix, work.dry, n);
-  allpassFull<Unit>(allpass[4], filtered, work.a, n);
-  allpassFull<Unit>(allpass[5], filtered, work.b, n);
-  mixWideWetBlock<Unit>(work.a, work.dry, mix, left, n);
-  mixWideWetBlock<Unit>(work.b, work.dry, mix, right, n);
+  run.finish(last);
+  run.end = n;
+  run.everyOther = false;
+  back(0, last, run);
+  run.finish(n);
+  back(last, n, run);
+  lowpass = run.state;
 }
 
 template <class Unit>

@@ -27,8 +27,9 @@ namespace tovra::reverb {
 
 // n ticks of `comb` fed with comb.input(x[i]), where `xWide` holds the inputs widened to 64
 // bits: sum[i] = sum[i] + output in 32-bit arithmetic (the network's running sum of outputs).
-template <class Unit>
-inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum, int n) noexcept;
+template <class Unit, class Side = lanes::noSideWork>
+inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum, int n,
+                                  Side&& side = Side{}) noexcept;
 
 // The same, with sum[i] += the loop input in 64 bits (the JC reverberator collects what enters
 // its combs).
@@ -40,12 +41,14 @@ template <class Unit>
 inline void combOutputs(combTap& comb, const double* xWide, float* out, int n) noexcept;
 
 // out[i] = f32(allpass.diffuse(x[i])) for n samples; out may be x.
-template <class Unit>
-inline void allpassRounded(tap& allpass, const float* x, float* out, int n) noexcept;
+template <class Unit, class Side = lanes::noSideWork>
+inline void allpassRounded(tap& allpass, const float* x, float* out, int n,
+                           Side&& side = Side{}) noexcept;
 
 // out[i] = allpass.diffuse(x[i]) for n samples, in 64 bits.
-template <class Unit>
-inline void allpassFull(tap& allpass, const float* x, double* out, int n) noexcept;
+template <class Unit, class Side = lanes::noSideWork>
+inline void allpassFull(tap& allpass, const float* x, double* out, int n,
+                        Side&& side = Side{}) noexcept;
 
 // out[i] = delay.tick(x[i]) for n samples; out must not overlap x.
 template <class Unit>
@@ -86,59 +89,73 @@ inline void forEachPiece(tap& t, int n, Piece&& piece) noexcept {
 // Runs body.operator()<V>(i, previous) over every tick of a piece, where `previous` is the
 // tap's output one tick earlier: `last` for the piece's first tick (after a length change that
 // kept the buffer it need not be in the buffer), the value read one slot before after that.
-template <class Body>
-inline void forEachTick(const tap& t, const float* read, int count, Body&& body) noexcept {
+// `side` runs beside the loop (lanes::forEachLane).
+template <class Body, class Side>
+inline void forEachTick(const tap& t, const float* read, int count, Body&& body,
+                        Side&& side) noexcept {
   body.template operator()<double>(0, t.last);
-  lanes::forEachLane(1, count, [&]<class V>(int i) {
-    body.template operator()<V>(i, loadFloats<V>(read + i - 1));
-  });
+  lanes::forEachLane(
+      1, count,
+      [&]<class V>(int i) { body.template operator()<V>(i, loadFloats<V>(read + i - 1)); }, side);
 }
 
 // n ticks of a comb: writes each loop input feedback · previous + x[i] (formed in 64 bits,
 // rounded once) and hands use(i, loopInput, output) each tick's values.
-template <class Unit, class Use>
-inline void combTicks(combTap& comb, const double* xWide, int n, Use&& use) noexcept {
+template <class Unit, class Use, class Side = lanes::noSideWork>
+inline void combTicks(combTap& comb, const double* xWide, int n, Use&& use,
+                      Side&& side = Side{}) noexcept {
   const double feedback = f64(comb.feedback);
   forEachPiece(comb, n, [&](const float* read, float* write, int offset, int count) {
     const double* in = xWide + offset;
-    forEachTick(comb, read, count, [&]<class V>(int i, const FloatOf<V>& previous) {
-      // Loaded before the store: with a buffer of length + 1 the write slots of this tick's
-      // lanes are the read slots of the lanes before them.
-      const FloatOf<V> output = loadFloats<V>(read + i);
-      const FloatOf<V> loopInput =
-          lanes::narrow(feedback * lanes::widenFloats<Unit>(previous) + load<V>(in + i));
-      storeFloats(write + i, loopInput);
-      use.template operator()<V>(offset + i, loopInput, output);
-    });
+    forEachTick(
+        comb, read, count,
+        [&]<class V>(int i, const FloatOf<V>& previous) {
+          // Loaded before the store: with a buffer of length + 1 the write slots of this tick's
+          // lanes are the read slots of the lanes before them.
+          const FloatOf<V> output = loadFloats<V>(read + i);
+          const FloatOf<V> loopInput =
+              lanes::narrow(feedback * lanes::widenFloats<Unit>(previous) + load<V>(in + i));
+          storeFloats(write + i, loopInput);
+          use.template operator()<V>(offset + i, loopInput, output);
+        },
+        side);
     comb.last = read[count - 1];
   });
 }
 
 // n ticks of an all-pass section: use(i, diffused) gets each tick's 64-bit result.
-template <class Unit, class Use>
-inline void allpassTicks(tap& allpass, const float* x, int n, Use&& use) noexcept {
+template <class Unit, class Use, class Side>
+inline void allpassTicks(tap& allpass, const float* x, int n, Use&& use, Side&& side) noexcept {
   const float g = kAllpassGain;
   const double wideGain = f64(kAllpassGain);
   forEachPiece(allpass, n, [&](const float* read, float* write, int offset, int count) {
     const float* in = x + offset;
-    forEachTick(allpass, read, count, [&]<class V>(int i, const FloatOf<V>& p) {
-      const FloatOf<V> v = g * p + loadFloats<V>(in + i);  // 32-bit arithmetic, as diffuse has it
-      storeFloats(write + i, v);
-      use.template operator()<V>(
-          offset + i, lanes::widenFloats<Unit>(p) - wideGain * lanes::widenFloats<Unit>(v));
-    });
+    forEachTick(
+        allpass, read, count,
+        [&]<class V>(int i, const FloatOf<V>& p) {
+          const FloatOf<V> v =
+              g * p + loadFloats<V>(in + i);  // 32-bit arithmetic, as diffuse has it
+          storeFloats(write + i, v);
+          use.template operator()<V>(
+              offset + i, lanes::widenFloats<Unit>(p) - wideGain * lanes::widenFloats<Unit>(v));
+        },
+        side);
     allpass.last = read[count - 1];
   });
 }
 
 }  // namespace block_detail
 
-template <class Unit>
-inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum, int n) noexcept {
+template <class Unit, class Side>
+inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum, int n,
+                                  Side&& side) noexcept {
   using namespace block_detail;
-  combTicks<Unit>(comb, xWide, n, [&]<class V>(int i, const FloatOf<V>&, const FloatOf<V>& output) {
-    storeFloats(sum + i, loadFloats<V>(sum + i) + output);
-  });
+  combTicks<Unit>(
+      comb, xWide, n,
+      [&]<class V>(int i, const FloatOf<V>&, const FloatOf<V>& output) {
+        storeFloats(sum + i, loadFloats<V>(sum + i) + output);
+      },
+      side);
 }
 
 template <class Unit>
@@ -158,19 +175,20 @@ inline void combOutputs(combTap& comb, const double* xWide, float* out, int n) n
   });
 }
 
-template <class Unit>
-inline void allpassRounded(tap& allpass, const float* x, float* out, int n) noexcept {
+template <class Unit, class Side>
+inline void allpassRounded(tap& allpass, const float* x, float* out, int n, Side&& side) noexcept {
   using namespace block_detail;
-  allpassTicks<Unit>(allpass, x, n, [&]<class V>(int i, const V& diffused) {
-    storeFloats(out + i, lanes::narrow(diffused));
-  });
+  allpassTicks<Unit>(
+      allpass, x, n,
+      [&]<class V>(int i, const V& diffused) { storeFloats(out + i, lanes::narrow(diffused)); },
+      side);
 }
 
-template <class Unit>
-inline void allpassFull(tap& allpass, const float* x, double* out, int n) noexcept {
+template <class Unit, class Side>
+inline void allpassFull(tap& allpass, const float* x, double* out, int n, Side&& side) noexcept {
   using namespace block_detail;
-  allpassTicks<Unit>(allpass, x, n,
-                     [&]<class V>(int i, const V& diffused) { store(out + i, diffused); });
+  allpassTicks<Unit>(
+      allpass, x, n, [&]<class V>(int i, const V& diffused) { store(out + i, diffused); }, side);
 }
 
 template <class Unit>
