@@ -1,7 +1,8 @@
 // Cost of the reverb engine at 48 kHz stereo: n calls of the per-sample step against the block
-// engine in 512-frame calls, per algorithm, and the cost of a decaying tail with and without
-// flushed denormals. After the runs it prints the ratios measured in this same run, and the
-// block engine's speed against real time (seconds of audio per second of CPU).
+// engine (AVX2 where the processor has it, SSE2, and the same routines one sample at a time) in
+// 512-frame calls and in calls of 1 to 4096 frames, per algorithm, and the cost of a decaying
+// tail with and without flushed denormals. After the runs it prints the ratios measured in this
+// same run, and the block engine's speed against real time (seconds of audio per second of CPU).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -148,6 +149,9 @@ BENCHMARK_CAPTURE(BM_BlockEngine, best, tovra::reverb::bestVectorUnit())
     ->ArgsProduct({{0, 1, 2, 3, 4}, {512}});
 BENCHMARK_CAPTURE(BM_BlockEngine, sse2, tovra::reverb::VectorUnit::sse2)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {512}});
+// The same block routines one sample at a time: the plain loop the vector builds must beat.
+BENCHMARK_CAPTURE(BM_BlockEngine, scalar, tovra::reverb::VectorUnit::scalar)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {512}});
 // Calls of a few frames: where the cost of a call, not of a frame, decides.
 BENCHMARK_CAPTURE(BM_BlockEngine, calls, tovra::reverb::bestVectorUnit())
     ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 2, 4, 8, 16, 64, 4096}});
@@ -184,19 +188,21 @@ void printRatios(const RatioReporter& reporter) {
     const auto it = ns.find(name);
     return it == ns.end() ? 0.0 : it->second;
   };
-  std::printf("\nengine: %s (SSE2 figures alongside)\n",
+  std::printf("\nengine: %s (SSE2 and scalar figures alongside), calls of 512 frames\n",
               tovra::reverb::bestVectorUnit() == tovra::reverb::VectorUnit::avx2 ? "AVX2" : "SSE2");
   std::printf(
       "algorithm  sample ns/frame  engine ns/frame  sample/engine  engine x real time"
-      "  SSE2 ns/frame  sample/SSE2\n");
+      "  SSE2 ns/frame  sample/SSE2  scalar ns/frame  scalar/engine  scalar/SSE2\n");
   for (int a = 0; a <= 4; ++a) {
     const std::string arg = "/" + std::to_string(a);
     const double sample = at("BM_SampleLoop" + arg);
     const double engine = at("BM_BlockEngine/best" + arg + "/512");
     const double sse2 = at("BM_BlockEngine/sse2" + arg + "/512");
-    if (sample == 0 || engine == 0 || sse2 == 0) continue;
-    std::printf("%9d  %15.2f  %15.2f  %13.2f  %18.0f  %13.2f  %11.2f\n", a, sample, engine,
-                sample / engine, 1e9 / kRate / engine, sse2, sample / sse2);
+    const double scalar = at("BM_BlockEngine/scalar" + arg + "/512");
+    if (sample == 0 || engine == 0 || sse2 == 0 || scalar == 0) continue;
+    std::printf("%9d  %15.2f  %15.2f  %13.2f  %18.0f  %13.2f  %11.2f  %15.2f  %13.2f  %11.2f\n", a,
+                sample, engine, sample / engine, 1e9 / kRate / engine, sse2, sample / sse2, scalar,
+                scalar / engine, scalar / sse2);
   }
   const int callSizes[] = {1, 2, 4, 8, 16, 64, 512, 4096};
   std::printf(

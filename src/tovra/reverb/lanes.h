@@ -42,11 +42,14 @@ inline Wide load<Wide>(const double* p) noexcept {
 inline void store(double* p, double v) noexcept { *p = v; }
 inline void store(double* p, const Wide& v) noexcept { __builtin_memcpy(p, &v, sizeof v); }
 
-// The two builds of the block routines, passed as a template argument so that each gets the
+// The builds of the block routines, passed as a template argument so that each gets the
 // widening instruction that suits it: GCC splits the generic four-float-to-four-double
 // conversion into halves, which costs the AVX2 build more than every other step.
 struct Portable {};
 struct Avx2 {};
+// The same routines one lane at a time: the plain loop the vector builds are measured against,
+// and the reference their exactness tests share.
+struct Scalar {};
 
 // The result goes through memory, not a return value: a four-double vector is returned in a
 // different register under AVX2 than in portable code, and these calls cross that boundary
@@ -86,13 +89,16 @@ struct noSideWork {
 };
 
 // Runs body.operator()<V>(i) four lanes at a time from `begin` while four elements remain,
-// then one at a time up to `end`; `side()` once after each four-lane step.
-template <class Body, class Side = noSideWork>
+// then one at a time up to `end`; `side()` once after each four-lane step. The scalar build
+// takes every element one at a time (and so never runs `side`).
+template <class Unit, class Body, class Side = noSideWork>
 inline void forEachLane(int begin, int end, Body&& body, Side&& side = Side{}) noexcept {
   int i = begin;
-  for (; i + kWidth <= end; i += kWidth) {
-    body.template operator()<Wide>(i);
-    side();
+  if constexpr (!std::is_same_v<Unit, Scalar>) {
+    for (; i + kWidth <= end; i += kWidth) {
+      body.template operator()<Wide>(i);
+      side();
+    }
   }
   for (; i < end; ++i) {
     body.template operator()<double>(i);

@@ -103,6 +103,10 @@ const VectorUnit kBestVectorUnit = detectVectorUnit();
 
 VectorUnit bestVectorUnit() noexcept { return kBestVectorUnit; }
 
+bool vectorUnitAvailable(VectorUnit unit) noexcept {
+  return unit != VectorUnit::avx2 || kBestVectorUnit == VectorUnit::avx2;
+}
+
 void reverbDSP::process(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                         int n, float mix) noexcept {
   processUsing(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, mix);
@@ -121,20 +125,35 @@ void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, c
     }
     return;
   }
-  const bool avx2 = unit == VectorUnit::avx2 && kBestVectorUnit == VectorUnit::avx2;
+  if (!vectorUnitAvailable(unit)) unit = VectorUnit::sse2;
   for (int start = 0; start < n; start += kBlockLength) {
     const int count = std::min(kBlockLength, n - start);
-    if (avx2) {
-      processChunkAvx2(algorithm, inL + start, inR + start, outL + start, outR + start, count, mix);
-    } else {
-      processChunkPortable(algorithm, inL + start, inR + start, outL + start, outR + start, count,
+    switch (unit) {
+      case VectorUnit::avx2:
+        processChunkAvx2(algorithm, inL + start, inR + start, outL + start, outR + start, count,
+                         mix);
+        break;
+      case VectorUnit::sse2:
+        processChunkPortable(algorithm, inL + start, inR + start, outL + start, outR + start, count,
+                             mix);
+        break;
+      case VectorUnit::scalar:
+        processChunkScalar(algorithm, inL + start, inR + start, outL + start, outR + start, count,
                            mix);
+        break;
     }
   }
 }
 
-// The two compiled forms of one chunk: `flatten` inlines every block routine into each, so the
-// same source is built once for SSE2 and once for AVX2 (without FMA: nothing may fuse).
+// The compiled forms of one chunk: `flatten` inlines every block routine into each, so the same
+// source is built one lane at a time, for SSE2 and for AVX2 (without FMA: nothing may fuse).
+__attribute__((flatten)) void reverbDSP::processChunkScalar(int algorithm, const float* inL,
+                                                            const float* inR, float* outL,
+                                                            float* outR, int n,
+                                                            float mix) noexcept {
+  processChunk<lanes::Scalar>(algorithm, inL, inR, outL, outR, n, mix);
+}
+
 __attribute__((flatten)) void reverbDSP::processChunkPortable(int algorithm, const float* inL,
                                                               const float* inR, float* outL,
                                                               float* outR, int n,
@@ -160,7 +179,7 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
   // an output may share its buffer with an input.
   double* left = work.inputLeft;
   double* right = work.inputRight;
-  lanes::forEachLane(0, n, [&]<class V>(int i) {
+  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
     store(left + i, lanes::loadFloat<Unit, V>(inL + i));
     store(right + i, lanes::loadFloat<Unit, V>(inR + i));
   });
@@ -180,7 +199,7 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
     case 0:
     case 1:
     case 2:
-      lanes::forEachLane(0, n, [&]<class V>(int i) {
+      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
         input(first, firstWide, i, 0.5 * (load<V>(left + i) + load<V>(right + i)));
       });
       if (algorithm == 0) {
@@ -192,7 +211,7 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
       }
       // Each frame's inputs were read before any output was written, which is what lets an
       // output share a buffer with an input.
-      lanes::forEachLane(0, n, [&]<class V>(int i) {
+      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
         lanes::storeAsFloat(outL + i,
                             wetGain * lanes::widenFloats<Unit>(loadFloats<V>(wetLeft + i)) +
                                 directGain * load<V>(left + i));
@@ -205,7 +224,7 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
     case 4: {
       float* second = work.second;
       double* secondWide = work.secondWide;
-      lanes::forEachLane(0, n, [&]<class V>(int i) {
+      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
         const V l = load<V>(left + i);
         const V r = load<V>(right + i);
         input(first, firstWide, i, l + r);
@@ -221,7 +240,7 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
       }
       // JC's left with the second reverberator's right and the other way round, halved in 64
       // bits and rounded only by the output step.
-      lanes::forEachLane(0, n, [&]<class V>(int i) {
+      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
         const V wl = 0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(wetLeft + i)) +
                             lanes::widenFloats<Unit>(loadFloats<V>(sr + i)));
         const V wr = 0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(wetRight + i)) +
@@ -233,7 +252,7 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
     }
     default:
       // No reverberator: the wet pair is (0, 0), leaving the direct share.
-      lanes::forEachLane(0, n, [&]<class V>(int i) {
+      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
         lanes::storeAsFloat(outL + i, wetGain * V{} + directGain * load<V>(left + i));
         lanes::storeAsFloat(outR + i, wetGain * V{} + directGain * load<V>(right + i));
       });

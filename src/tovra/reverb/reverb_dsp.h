@@ -24,9 +24,12 @@ inline constexpr float kOutputDirect = 0.2f;
 inline constexpr double kMaximumRate = 1536000;
 
 // The vector instructions the block engine runs on: SSE2 pairs (every x86-64 processor) or
-// 256-bit AVX2, chosen once per process by what the processor supports.
-enum class VectorUnit { sse2, avx2 };
+// 256-bit AVX2, chosen once per process by what the processor supports. `scalar` runs the
+// same block routines one sample at a time, for comparison.
+enum class VectorUnit { scalar, sse2, avx2 };
 VectorUnit bestVectorUnit() noexcept;
+// Whether this processor can run `unit`.
+bool vectorUnitAvailable(VectorUnit unit) noexcept;
 
 struct reverbDSP {
   networkReverb network;
@@ -49,7 +52,7 @@ struct reverbDSP {
   void process(int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
                float mix) noexcept;
   // process on the given vector unit (AVX2 falls back to SSE2 where the processor lacks it);
-  // the result is the same on both.
+  // the result is the same on every one.
   void processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
                     float* outR, int n, float mix) noexcept;
 
@@ -57,6 +60,8 @@ struct reverbDSP {
   template <class Unit>
   void processChunk(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                     int n, float mix) noexcept;
+  void processChunkScalar(int algorithm, const float* inL, const float* inR, float* outL,
+                          float* outR, int n, float mix) noexcept;
   void processChunkPortable(int algorithm, const float* inL, const float* inR, float* outL,
                             float* outR, int n, float mix) noexcept;
   void processChunkAvx2(int algorithm, const float* inL, const float* inR, float* outL, float* outR,

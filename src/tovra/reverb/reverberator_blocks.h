@@ -25,7 +25,7 @@ namespace tovra::reverb {
 template <class Unit>
 inline void innerDryBlock(const double* xWide, float mix, float* dry, int n) noexcept {
   const double share = 1.0 - f64(mix);
-  lanes::forEachLane(0, n, [&]<class V>(int i) {
+  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
     lanes::storeFloats(dry + i, lanes::narrow(share * lanes::load<V>(xWide + i)));
   });
 }
@@ -33,7 +33,7 @@ inline void innerDryBlock(const double* xWide, float mix, float* dry, int n) noe
 // wide[i] = x[i] in 64 bits: a stored signal that several of the next stages take in 64 bits.
 template <class Unit>
 inline void widenBlock(const float* x, double* wide, int n) noexcept {
-  lanes::forEachLane(0, n, [&]<class V>(int i) {
+  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
     lanes::store(wide + i, lanes::widenFloats<Unit>(lanes::loadFloats<V>(x + i)));
   });
 }
@@ -44,7 +44,7 @@ template <class Unit>
 inline void mixWideWetBlock(const double* wet, const float* dry, float mix, float* out,
                             int n) noexcept {
   const double gain = f64(mix);
-  lanes::forEachLane(0, n, [&]<class V>(int i) {
+  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
     lanes::storeFloats(
         out + i, lanes::narrow(lanes::load<V>(wet + i) * gain) + lanes::loadFloats<V>(dry + i));
   });
@@ -53,7 +53,7 @@ inline void mixWideWetBlock(const double* wet, const float* dry, float mix, floa
 // out[i] = wet[i] · mix + dry[i] in 32-bit arithmetic: the JC and PRC reverberators' last step.
 template <class Unit>
 inline void mixWetBlock(const float* wet, const float* dry, float mix, float* out, int n) noexcept {
-  lanes::forEachLane(0, n, [&]<class V>(int i) {
+  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
     lanes::storeFloats(out + i,
                        lanes::loadFloats<V>(wet + i) * mix + lanes::loadFloats<V>(dry + i));
   });
@@ -105,7 +105,7 @@ inline void networkReverb::process(const float* /*x: the combs and the dry share
     for (int i = 0; i < 3; ++i) {
       allpassRounded<Unit>(allpass[i], sum + start, sum + start, count, side);
     }
-    lanes::forEachLane(start, end, [&]<class V>(int i) {
+    lanes::forEachLane<Unit>(start, end, [&]<class V>(int i) {
       lanes::store(input + i,
                    kLowpassInput * lanes::widenFloats<Unit>(lanes::loadFloats<V>(sum + i)));
     });
@@ -154,7 +154,7 @@ inline void jcReverb::process(const float* x, const double* xWide, float mix, fl
   }
   innerDryBlock<Unit>(xWide, mix, work.dry, n);
   float* f = work.diffused;  // the all-passes' output is no longer needed
-  lanes::forEachLane(0, n, [&]<class V>(int i) {
+  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
     lanes::storeFloats(f + i, lanes::narrow(lanes::load<V>(sum + i)));
   });
   delayBlock<Unit>(output[0], f, work.a, n);

@@ -90,11 +90,11 @@ inline void forEachPiece(tap& t, int n, Piece&& piece) noexcept {
 // tap's output one tick earlier: `last` for the piece's first tick (after a length change that
 // kept the buffer it need not be in the buffer), the value read one slot before after that.
 // `side` runs beside the loop (lanes::forEachLane).
-template <class Body, class Side>
+template <class Unit, class Body, class Side>
 inline void forEachTick(const tap& t, const float* read, int count, Body&& body,
                         Side&& side) noexcept {
   body.template operator()<double>(0, t.last);
-  lanes::forEachLane(
+  lanes::forEachLane<Unit>(
       1, count,
       [&]<class V>(int i) { body.template operator()<V>(i, loadFloats<V>(read + i - 1)); }, side);
 }
@@ -107,7 +107,7 @@ inline void combTicks(combTap& comb, const double* xWide, int n, Use&& use,
   const double feedback = f64(comb.feedback);
   forEachPiece(comb, n, [&](const float* read, float* write, int offset, int count) {
     const double* in = xWide + offset;
-    forEachTick(
+    forEachTick<Unit>(
         comb, read, count,
         [&]<class V>(int i, const FloatOf<V>& previous) {
           // Loaded before the store: with a buffer of length + 1 the write slots of this tick's
@@ -130,7 +130,7 @@ inline void allpassTicks(tap& allpass, const float* x, int n, Use&& use, Side&& 
   const double wideGain = f64(kAllpassGain);
   forEachPiece(allpass, n, [&](const float* read, float* write, int offset, int count) {
     const float* in = x + offset;
-    forEachTick(
+    forEachTick<Unit>(
         allpass, read, count,
         [&]<class V>(int i, const FloatOf<V>& p) {
           const FloatOf<V> v =
@@ -197,7 +197,7 @@ inline void delayBlock(tap& delay, const float* x, float* out, int n) noexcept {
   forEachPiece(delay, n, [&](const float* read, float* write, int offset, int count) {
     const float* in = x + offset;
     float* result = out + offset;
-    lanes::forEachLane(0, count, [&]<class V>(int i) {
+    lanes::forEachLane<Unit>(0, count, [&]<class V>(int i) {
       // Loaded before the store: with a buffer of length + 1 the write slot of tick i + 1 is the
       // read slot of tick i.
       const FloatOf<V> delayed = loadFloats<V>(read + i);
