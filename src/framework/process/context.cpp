@@ -83,6 +83,10 @@ Context::Context(int32_t maxBlockSize, param::Registry* registry)
 }
 
 param::Parameter* Context::FindParameter(uint32_t id) const {
+  // Products usually number their parameters 0, 1, 2, ...: then the ID is the position.
+  if (id < knownParameters.size() && knownParameters[id].first == id) {
+    return knownParameters[id].second;
+  }
   const auto found = std::lower_bound(knownParameters.begin(), knownParameters.end(), id,
                                       [](const std::pair<uint32_t, param::Parameter*>& known,
                                          uint32_t wanted) { return known.first < wanted; });
