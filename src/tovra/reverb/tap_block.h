@@ -13,6 +13,7 @@
 #pragma once
 
 #include <algorithm>
+#include <type_traits>
 
 #include "tovra/reverb/lanes.h"
 #include "tovra/reverb/rounding.h"
@@ -89,13 +90,27 @@ inline void forEachPiece(tap& t, int n, Piece&& piece) noexcept {
 // Runs body.operator()<V>(i, previous) over every tick of a piece, where `previous` is the
 // tap's output one tick earlier: `last` for the piece's first tick (after a length change that
 // kept the buffer it need not be in the buffer), the value read one slot before after that.
-// `side` runs beside the loop (lanes::forEachLane).
+// The first four ticks run as one vector too, with `last` put into its first lane, unless the
+// piece starts at the buffer's first slot: then the vector steps start at the second tick. So
+// a run's vectors usually cover the same four samples as the next stage's, which can then take
+// each one straight from the store that wrote it. `side` runs beside the loop
+// (lanes::forEachLane).
 template <class Unit, class Body, class Side>
 inline void forEachTick(const tap& t, const float* read, int count, Body&& body,
                         Side&& side) noexcept {
-  body.template operator()<double>(0, t.last);
+  int first = 1;
+  if constexpr (!std::is_same_v<Unit, lanes::Scalar>) {
+    if (count >= lanes::kWidth && read != t.line.Samples()) {
+      lanes::WideFloat previous = loadFloats<lanes::Wide>(read - 1);
+      previous[0] = t.last;
+      body.template operator()<lanes::Wide>(0, previous);
+      side();
+      first = lanes::kWidth;
+    }
+  }
+  if (first == 1) body.template operator()<double>(0, t.last);
   lanes::forEachLane<Unit>(
-      1, count,
+      first, count,
       [&]<class V>(int i) { body.template operator()<V>(i, loadFloats<V>(read + i - 1)); }, side);
 }
 
