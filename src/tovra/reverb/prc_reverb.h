@@ -20,17 +20,16 @@ struct prcReverb {
   void reset() noexcept;
   // One step for mono input x: the stereo wet signal plus the dry share.
   Frame sample(float x, float mix) noexcept;
-  // n <= kBlockLength steps, built for a vector unit (lanes.h): left[i], right[i] =
-  // sample(x[i], mix), with xWide[i] = x[i] in 64 bits.
-  template <class Unit>
-  void process(const float* x, const double* xWide, float mix, float* left, float* right,
-               int n) noexcept;
+  // n <= kBlockLength steps, built for a vector unit (lanes.h), with xWide[i] = x[i] in 64
+  // bits: hands finish.operator()<V>(i, left, right) the lanes of sample(x[i], mix), 32-bit
+  // values, instead of storing them.
+  template <class Unit, class Finish>
+  void process(const float* x, const double* xWide, float mix, int n, Finish&& finish) noexcept;
 
  private:
   struct Work {
     alignas(32) float diffused[kBlockLength];
     alignas(32) double diffusedWide[kBlockLength];
-    alignas(32) float dry[kBlockLength];
     alignas(32) float c[kBlockLength];
     alignas(32) float d[kBlockLength];
   };

@@ -191,10 +191,17 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
   };
   float* first = work.first;
   double* firstWide = work.firstWide;
-  float* wetLeft = work.wetLeft;
-  float* wetRight = work.wetRight;
   const double wetGain = f64(kOutputWet);
   const double directGain = f64(kOutputDirect);
+  // The output step, in the reverberator's last loop: every input was read above, so an
+  // output may share a buffer with an input.
+  auto output = [&]<class V>(int i, const V& wetLeft, const V& wetRight) {
+    lanes::storeAsFloat(outL + i, wetGain * wetLeft + directGain * load<V>(left + i));
+    lanes::storeAsFloat(outR + i, wetGain * wetRight + directGain * load<V>(right + i));
+  };
+  auto singleOutput = [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
+    output(i, lanes::widenFloats<Unit>(wetLeft), lanes::widenFloats<Unit>(wetRight));
+  };
   switch (algorithm) {
     case 0:
     case 1:
@@ -203,22 +210,12 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
         input(first, firstWide, i, 0.5 * (load<V>(left + i) + load<V>(right + i)));
       });
       if (algorithm == 0) {
-        network.template process<Unit>(first, firstWide, mix, wetLeft, wetRight, n);
+        network.template process<Unit>(first, firstWide, mix, n, singleOutput);
       } else if (algorithm == 1) {
-        jc.template process<Unit>(first, firstWide, mix, wetLeft, wetRight, n);
+        jc.template process<Unit>(first, firstWide, mix, n, singleOutput);
       } else {
-        prc.template process<Unit>(first, firstWide, mix, wetLeft, wetRight, n);
+        prc.template process<Unit>(first, firstWide, mix, n, singleOutput);
       }
-      // Each frame's inputs were read before any output was written, which is what lets an
-      // output share a buffer with an input.
-      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-        lanes::storeAsFloat(outL + i,
-                            wetGain * lanes::widenFloats<Unit>(loadFloats<V>(wetLeft + i)) +
-                                directGain * load<V>(left + i));
-        lanes::storeAsFloat(outR + i,
-                            wetGain * lanes::widenFloats<Unit>(loadFloats<V>(wetRight + i)) +
-                                directGain * load<V>(right + i));
-      });
       return;
     case 3:
     case 4: {
@@ -230,32 +227,34 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
         input(first, firstWide, i, l + r);
         input(second, secondWide, i, l - r);
       });
-      jc.template process<Unit>(first, firstWide, mix, wetLeft, wetRight, n);
-      float* sl = work.secondLeft;
-      float* sr = work.secondRight;
-      if (algorithm == 3) {
-        network.template process<Unit>(second, secondWide, mix, sl, sr, n);
-      } else {
-        prc.template process<Unit>(second, secondWide, mix, sl, sr, n);
-      }
+      float* jcLeft = work.wetLeft;
+      float* jcRight = work.wetRight;
+      jc.template process<Unit>(
+          first, firstWide, mix, n,
+          [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
+            storeFloats(jcLeft + i, wetLeft);
+            storeFloats(jcRight + i, wetRight);
+          });
       // JC's left with the second reverberator's right and the other way round, halved in 64
       // bits and rounded only by the output step.
-      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-        const V wl = 0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(wetLeft + i)) +
-                            lanes::widenFloats<Unit>(loadFloats<V>(sr + i)));
-        const V wr = 0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(wetRight + i)) +
-                            lanes::widenFloats<Unit>(loadFloats<V>(sl + i)));
-        lanes::storeAsFloat(outL + i, wetGain * wl + directGain * load<V>(left + i));
-        lanes::storeAsFloat(outR + i, wetGain * wr + directGain * load<V>(right + i));
-      });
+      auto blendOutput = [&]<class V>(int i, const FloatOf<V>& secondLeft,
+                                      const FloatOf<V>& secondRight) {
+        output(i,
+               0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcLeft + i)) +
+                      lanes::widenFloats<Unit>(secondRight)),
+               0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcRight + i)) +
+                      lanes::widenFloats<Unit>(secondLeft)));
+      };
+      if (algorithm == 3) {
+        network.template process<Unit>(second, secondWide, mix, n, blendOutput);
+      } else {
+        prc.template process<Unit>(second, secondWide, mix, n, blendOutput);
+      }
       return;
     }
     default:
       // No reverberator: the wet pair is (0, 0), leaving the direct share.
-      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-        lanes::storeAsFloat(outL + i, wetGain * V{} + directGain * load<V>(left + i));
-        lanes::storeAsFloat(outR + i, wetGain * V{} + directGain * load<V>(right + i));
-      });
+      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) { output(i, V{}, V{}); });
       return;
   }
 }

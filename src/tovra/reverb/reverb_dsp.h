@@ -74,10 +74,8 @@ struct reverbDSP {
     alignas(32) double firstWide[kBlockLength];
     alignas(32) float second[kBlockLength];  // the blend's second reverberator's input
     alignas(32) double secondWide[kBlockLength];
-    alignas(32) float wetLeft[kBlockLength];
+    alignas(32) float wetLeft[kBlockLength];  // the blend's JC outputs
     alignas(32) float wetRight[kBlockLength];
-    alignas(32) float secondLeft[kBlockLength];
-    alignas(32) float secondRight[kBlockLength];
   };
   Work work{};
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <utility>
 
 #include "tovra/reverb/jc_reverb.h"
 #include "tovra/reverb/lanes.h"
@@ -21,15 +22,6 @@
 
 namespace tovra::reverb {
 
-// dry[i] = innerDry(x[i], mix) for n samples, from the widened inputs.
-template <class Unit>
-inline void innerDryBlock(const double* xWide, float mix, float* dry, int n) noexcept {
-  const double share = 1.0 - f64(mix);
-  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-    lanes::storeFloats(dry + i, lanes::narrow(share * lanes::load<V>(xWide + i)));
-  });
-}
-
 // wide[i] = x[i] in 64 bits: a stored signal that several of the next stages take in 64 bits.
 template <class Unit>
 inline void widenBlock(const float* x, double* wide, int n) noexcept {
@@ -38,26 +30,42 @@ inline void widenBlock(const float* x, double* wide, int n) noexcept {
   });
 }
 
-// out[i] = f32(wet[i] · mix) + dry[i], the sum in 32-bit arithmetic: the network's last step,
-// whose wet signal has 64 bits.
-template <class Unit>
-inline void mixWideWetBlock(const double* wet, const float* dry, float mix, float* out,
-                            int n) noexcept {
+// A reverberator's last step for [start, end): each output is wet · mix plus the dry share
+// innerDry(x, mix), the product rounded to float and the sum in 32-bit arithmetic (the same as
+// the float operations for a 32-bit wet signal). Hands finish(i, left, right) each result
+// instead of storing it, so the engine's output step runs in the same loop.
+template <class Unit, class Wet, class Finish>
+inline void mixWetBlock(int start, int end, const double* xWide, float mix, Wet&& wet,
+                        Finish&& finish) noexcept {
+  const double share = 1.0 - f64(mix);
   const double gain = f64(mix);
-  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-    lanes::storeFloats(
-        out + i, lanes::narrow(lanes::load<V>(wet + i) * gain) + lanes::loadFloats<V>(dry + i));
+  lanes::forEachLane<Unit>(start, end, [&]<class V>(int i) {
+    const lanes::FloatOf<V> dry = lanes::narrow(share * lanes::load<V>(xWide + i));
+    const auto [left, right] = wet.template operator()<V>(i);
+    finish.template operator()<V>(i, lanes::narrow(left * gain) + dry,
+                                  lanes::narrow(right * gain) + dry);
   });
 }
 
-// out[i] = wet[i] · mix + dry[i] in 32-bit arithmetic: the JC and PRC reverberators' last step.
+// The wet pair of a reverberator whose wet signals are stored in 64 bits, or in 32.
+struct wideWet {
+  const double* left;
+  const double* right;
+  template <class V>
+  std::pair<V, V> operator()(int i) const noexcept {
+    return {lanes::load<V>(left + i), lanes::load<V>(right + i)};
+  }
+};
 template <class Unit>
-inline void mixWetBlock(const float* wet, const float* dry, float mix, float* out, int n) noexcept {
-  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-    lanes::storeFloats(out + i,
-                       lanes::loadFloats<V>(wet + i) * mix + lanes::loadFloats<V>(dry + i));
-  });
-}
+struct floatWet {
+  const float* left;
+  const float* right;
+  template <class V>
+  std::pair<V, V> operator()(int i) const noexcept {
+    return {lanes::widenFloats<Unit>(lanes::loadFloats<V>(left + i)),
+            lanes::widenFloats<Unit>(lanes::loadFloats<V>(right + i))};
+  }
+};
 
 // The network's lowpass, a recursion whose every step waits for the one before (a multiply, an
 // add and a rounding to float: longer than the vector work of a sample). Its steps are run one
@@ -87,10 +95,10 @@ struct lowpassRun {
   }
 };
 
-template <class Unit>
+template <class Unit, class Finish>
 inline void networkReverb::process(const float* /*x: the combs and the dry share take xWide*/,
-                                   const double* xWide, float mix, float* left, float* right,
-                                   int n) noexcept {
+                                   const double* xWide, float mix, int n,
+                                   Finish&& finish) noexcept {
   float* sum = work.sum;
   double* input = work.lowpassInput;
   float* filtered = work.filtered;
@@ -114,11 +122,9 @@ inline void networkReverb::process(const float* /*x: the combs and the dry share
   auto back = [&](int start, int end, lowpassRun& side) {
     const int count = end - start;
     allpassRounded<Unit>(allpass[3], filtered + start, filtered + start, count, side);
-    innerDryBlock<Unit>(xWide + start, mix, work.dry + start, count);
     allpassFull<Unit>(allpass[4], filtered + start, work.a + start, count, side);
     allpassFull<Unit>(allpass[5], filtered + start, work.b + start, count, side);
-    mixWideWetBlock<Unit>(work.a + start, work.dry + start, mix, left + start, count);
-    mixWideWetBlock<Unit>(work.b + start, work.dry + start, mix, right + start, count);
+    mixWetBlock<Unit>(start, end, xWide, mix, wideWet{work.a, work.b}, finish);
   };
   // The lowpass of each part runs beside the front stages of the next part, and that of the last
   // part beside the back stages of all the others.
@@ -138,9 +144,9 @@ inline void networkReverb::process(const float* /*x: the combs and the dry share
   lowpass = run.state;
 }
 
-template <class Unit>
-inline void jcReverb::process(const float* x, const double* xWide, float mix, float* left,
-                              float* right, int n) noexcept {
+template <class Unit, class Finish>
+inline void jcReverb::process(const float* x, const double* xWide, float mix, int n,
+                              Finish&& finish) noexcept {
   float* v = work.diffused;
   allpassRounded<Unit>(allpass[0], x, v, n);
   allpassRounded<Unit>(allpass[1], v, v, n);
@@ -152,30 +158,26 @@ inline void jcReverb::process(const float* x, const double* xWide, float mix, fl
   for (combTap& c : comb) {
     combAccumulateInputs<Unit>(c, vWide, sum, n);
   }
-  innerDryBlock<Unit>(xWide, mix, work.dry, n);
   float* f = work.diffused;  // the all-passes' output is no longer needed
   lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
     lanes::storeFloats(f + i, lanes::narrow(lanes::load<V>(sum + i)));
   });
   delayBlock<Unit>(output[0], f, work.a, n);
   delayBlock<Unit>(output[1], f, work.b, n);
-  mixWetBlock<Unit>(work.a, work.dry, mix, left, n);
-  mixWetBlock<Unit>(work.b, work.dry, mix, right, n);
+  mixWetBlock<Unit>(0, n, xWide, mix, floatWet<Unit>{work.a, work.b}, finish);
 }
 
-template <class Unit>
-inline void prcReverb::process(const float* x, const double* xWide, float mix, float* left,
-                               float* right, int n) noexcept {
+template <class Unit, class Finish>
+inline void prcReverb::process(const float* x, const double* xWide, float mix, int n,
+                               Finish&& finish) noexcept {
   float* v = work.diffused;
   allpassRounded<Unit>(allpass[0], x, v, n);
   allpassRounded<Unit>(allpass[1], v, v, n);
   double* vWide = work.diffusedWide;
   widenBlock<Unit>(v, vWide, n);
-  innerDryBlock<Unit>(xWide, mix, work.dry, n);
   combOutputs<Unit>(comb[0], vWide, work.c, n);
   combOutputs<Unit>(comb[1], vWide, work.d, n);
-  mixWetBlock<Unit>(work.c, work.dry, mix, left, n);
-  mixWetBlock<Unit>(work.d, work.dry, mix, right, n);
+  mixWetBlock<Unit>(0, n, xWide, mix, floatWet<Unit>{work.c, work.d}, finish);
 }
 
 }  // namespace tovra::reverb
