@@ -204,8 +204,7 @@ int RunBench(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
     worstPoint = std::max(worstPoint, pointNs);
     const double framesPerSecond = 1e9 / kRate;
     std::string name = instance.ValueText(algorithm->id, normalized);
-    std::fprintf(out,
-                 "%-32s %7.2f %7.2f %7.2f %7.2f %7.2f %7.0fx %7.0fx %7.3f %7.3f %7.3f %7.1f\n",
+    std::fprintf(out, "%-32s %7.2f %7.2f %7.2f %7.2f %7.2f %7.0fx %7.0fx %7.3f %7.3f %7.3f %7.1f\n",
                  name.c_str(), ns[step], ns[engine], ns[split], ns[plugin], ns[automated],
                  framesPerSecond / ns[engine], framesPerSecond / ns[plugin], plainRatio,
                  automatedRatio, ns[plugin] / ns[step], pointNs);
