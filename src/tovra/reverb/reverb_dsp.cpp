@@ -115,9 +115,9 @@ void reverbDSP::process(int algorithm, const float* inL, const float* inR, float
 void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR,
                              float* outL, float* outR, int n, float mix) noexcept {
   if (rate == 0 || n < kShortestBlockRun) {
-    // No delay lines yet: the block routines need them, the reference step does not. A single
-    // frame goes the same way: the block routines' set-up for each of their stages would cost
-    // more than the step itself.
+    // No delay lines yet: the block routines need them, the reference step does not. Runs
+    // shorter than one vector go the same way: the block routines' set-up for each of their
+    // stages would cost more than the steps themselves.
     for (int i = 0; i < n; ++i) {
       const Frame out = sample(algorithm, inL[i], inR[i], mix);
       outL[i] = out.left;
