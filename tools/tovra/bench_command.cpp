@@ -50,7 +50,7 @@ double median(std::array<double, kRounds> values) {
   return values[kRounds / 2];
 }
 
-// The sub-block [first, end) of point `point`: evenly spaced from the block's start, as a host
+// Where point `point` falls: evenly spaced from the block's start, as a host
 // sends a ramp sampled kAutomationPoints times per block. Points that fall on one offset (blocks
 // shorter than kAutomationPoints) make one sub-block.
 long pointOffset(int point, long block) { return point * block / kAutomationPoints; }
