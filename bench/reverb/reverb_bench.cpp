@@ -1,9 +1,11 @@
 // Cost of the reverb engine at 48 kHz stereo: n calls of the per-sample step against the block
-// engine in 512-frame calls, per algorithm, and the cost of a decaying tail with and without
-// flushed denormals. After the runs it prints the ratios measured in this same run, and the
-// block engine's speed against real time (seconds of audio per second of CPU).
+// engine (AVX2 where the processor has it, SSE2, and the same routines one sample at a time) in
+// 512-frame calls and in calls of 1 to 4096 frames, per algorithm, and the cost of a decaying
+// tail with and without flushed denormals. After the runs it prints the ratios measured in this
+// same run, and the block engine's speed against real time (seconds of audio per second of CPU).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -62,20 +64,27 @@ void BM_SampleLoop(benchmark::State& state) {
   state.counters["frames"] = kBlock;
 }
 
+// Arguments: the algorithm and the frames per call (kBlock frames per iteration in calls of
+// that many frames, so every block size measures the same audio).
 void BM_BlockEngine(benchmark::State& state, tovra::reverb::VectorUnit unit) {
   const int algorithm = static_cast<int>(state.range(0));
+  const int call = state.range(1) > 0 ? static_cast<int>(state.range(1)) : kBlock;
   corvan::dsp::ScopedFlushDenormals guard;
   reverbDSP dsp = preparedEngine();
-  const std::vector<float> left = noise(kBlock, 1), right = noise(kBlock, 2);
-  std::vector<float> outL(kBlock), outR(kBlock);
+  const int frames = std::max(call, kBlock);
+  const std::vector<float> left = noise(static_cast<std::size_t>(frames), 1);
+  const std::vector<float> right = noise(static_cast<std::size_t>(frames), 2);
+  std::vector<float> outL(static_cast<std::size_t>(frames)), outR(static_cast<std::size_t>(frames));
   for (auto _ : state) {
-    dsp.processUsing(unit, algorithm, left.data(), right.data(), outL.data(), outR.data(), kBlock,
-                     kMix);
+    for (int start = 0; start < frames; start += call) {
+      dsp.processUsing(unit, algorithm, left.data() + start, right.data() + start,
+                       outL.data() + start, outR.data() + start, call, kMix);
+    }
     benchmark::DoNotOptimize(outL.data());
     benchmark::DoNotOptimize(outR.data());
     benchmark::ClobberMemory();
   }
-  state.counters["frames"] = kBlock;
+  state.counters["frames"] = frames;
 }
 
 enum class Tail { noise, silenceWithGuard, silenceWithoutGuard };
@@ -136,8 +145,16 @@ void BM_Tail(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SampleLoop)->DenseRange(0, 4);
-BENCHMARK_CAPTURE(BM_BlockEngine, best, tovra::reverb::bestVectorUnit())->DenseRange(0, 4);
-BENCHMARK_CAPTURE(BM_BlockEngine, sse2, tovra::reverb::VectorUnit::sse2)->DenseRange(0, 4);
+BENCHMARK_CAPTURE(BM_BlockEngine, best, tovra::reverb::bestVectorUnit())
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {512}});
+BENCHMARK_CAPTURE(BM_BlockEngine, sse2, tovra::reverb::VectorUnit::sse2)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {512}});
+// The same block routines one sample at a time: the plain loop the vector builds must beat.
+BENCHMARK_CAPTURE(BM_BlockEngine, scalar, tovra::reverb::VectorUnit::scalar)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {512}});
+// Calls of a few frames: where the cost of a call, not of a frame, decides.
+BENCHMARK_CAPTURE(BM_BlockEngine, calls, tovra::reverb::bestVectorUnit())
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 2, 4, 8, 16, 64, 4096}});
 BENCHMARK(BM_Tail)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // Keeps the console output and remembers CPU nanoseconds per frame by benchmark name.
@@ -171,18 +188,40 @@ void printRatios(const RatioReporter& reporter) {
     const auto it = ns.find(name);
     return it == ns.end() ? 0.0 : it->second;
   };
-  std::printf("\nengine: %s (SSE2 figures alongside)\n",
+  std::printf("\nengine: %s (SSE2 and scalar figures alongside), calls of 512 frames\n",
               tovra::reverb::bestVectorUnit() == tovra::reverb::VectorUnit::avx2 ? "AVX2" : "SSE2");
   std::printf(
       "algorithm  sample ns/frame  engine ns/frame  sample/engine  engine x real time"
-      "  SSE2 ns/frame  sample/SSE2\n");
+      "  SSE2 ns/frame  sample/SSE2  scalar ns/frame  scalar/engine  scalar/SSE2\n");
   for (int a = 0; a <= 4; ++a) {
     const std::string arg = "/" + std::to_string(a);
-    const double sample = at("BM_SampleLoop" + arg), engine = at("BM_BlockEngine/best" + arg);
-    const double sse2 = at("BM_BlockEngine/sse2" + arg);
-    if (sample == 0 || engine == 0 || sse2 == 0) continue;
-    std::printf("%9d  %15.2f  %15.2f  %13.2f  %18.0f  %13.2f  %11.2f\n", a, sample, engine,
-                sample / engine, 1e9 / kRate / engine, sse2, sample / sse2);
+    const double sample = at("BM_SampleLoop" + arg);
+    const double engine = at("BM_BlockEngine/best" + arg + "/512");
+    const double sse2 = at("BM_BlockEngine/sse2" + arg + "/512");
+    const double scalar = at("BM_BlockEngine/scalar" + arg + "/512");
+    if (sample == 0 || engine == 0 || sse2 == 0 || scalar == 0) continue;
+    std::printf("%9d  %15.2f  %15.2f  %13.2f  %18.0f  %13.2f  %11.2f  %15.2f  %13.2f  %11.2f\n", a,
+                sample, engine, sample / engine, 1e9 / kRate / engine, sse2, sample / sse2, scalar,
+                scalar / engine, scalar / sse2);
+  }
+  const int callSizes[] = {1, 2, 4, 8, 16, 64, 512, 4096};
+  std::printf(
+      "\nns per frame in calls of n frames (step: the per-sample step)\nalgorithm      step");
+  for (int n : callSizes) std::printf(" %7d", n);
+  std::printf("   1/step 16/512 64/512\n");
+  for (int a = 0; a <= 4; ++a) {
+    const std::string arg = "/" + std::to_string(a);
+    const double sample = at("BM_SampleLoop" + arg);
+    if (sample == 0) continue;
+    std::printf("%9d  %8.2f", a, sample);
+    double cost[std::size(callSizes)] = {};
+    for (std::size_t i = 0; i < std::size(callSizes); ++i) {
+      const std::string n = "/" + std::to_string(callSizes[i]);
+      cost[i] =
+          at("BM_BlockEngine/" + std::string(callSizes[i] == 512 ? "best" : "calls") + arg + n);
+      std::printf(" %7.2f", cost[i]);
+    }
+    std::printf("   %6.2f %6.2f %6.2f\n", cost[0] / sample, cost[4] / cost[6], cost[5] / cost[6]);
   }
   std::printf(
       "\nalgorithm  60 s noise ms  silence+guard ms  silence-guard ms  guard:silence/noise"

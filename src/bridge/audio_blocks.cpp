@@ -66,16 +66,20 @@ void mapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusB
     vst3::AudioBusBuffers& host = hostBuses[index];
     if (!view.BusInfo.Active() || host.numChannels != view.BusInfo.ChannelCount) continue;
     const size_t before = flat.size();
+    // Both lists are filled from the host's pointers: copying the spans back out of the flat
+    // list would read each one right after its two halves were stored, which the processor
+    // cannot forward to the load and so waits for.
     if (float** channels = getChannelBuffers32(&host)) {
       for (int32_t channel = 0; channel < host.numChannels; ++channel) {
         float* samplesOfChannel = channels[channel];
-        if (samplesOfChannel != nullptr) flat.emplace_back(samplesOfChannel, samples);
+        if (samplesOfChannel == nullptr) continue;
+        flat.emplace_back(samplesOfChannel, samples);
+        view.Channels.emplace_back(samplesOfChannel, samples);
       }
     }
-    if (flat.size() - before == static_cast<size_t>(view.BusInfo.ChannelCount)) {
-      view.Channels.assign(flat.begin() + static_cast<std::ptrdiff_t>(before), flat.end());
-    } else {
+    if (flat.size() - before != static_cast<size_t>(view.BusInfo.ChannelCount)) {
       flat.resize(before);
+      view.Channels.clear();
     }
   }
 }

@@ -42,7 +42,9 @@ vst3::tresult BridgeAudioProcess(ComponentID id, vst3::ProcessData* data) noexce
   // The whole call, lookup included, runs with denormals flushed; the host's floating-point
   // state comes back when the scope ends, also after a caught failure.
   corvan::dsp::ScopedFlushDenormals flushDenormals;
-  return dispatchResult("BridgeAudioProcess", id, [&](componentWrapper& wrapper) {
-    return resultOf(audioOf(wrapper).Process(data));
+  return corvan::bridge::recoverPanicResult("BridgeAudioProcess", [&]() -> vst3::tresult {
+    const corvan::bridge::componentLease lease(id);
+    if (lease.get() == nullptr) return vst3::kResultFalse;
+    return resultOf(audioOf(*lease.get()).Process(data));
   });
 }

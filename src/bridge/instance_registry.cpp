@@ -1,7 +1,7 @@
 // Published arrays are never modified. A replaced array is retired and freed once no reader
-// can still be inside getComponent with it: readers announce themselves in activeReaders
-// around the load, and a writer frees retired arrays only after seeing that count at zero
-// after its own publication.
+// can still be inside getComponent with it, or hold a lease on it: readers announce themselves in
+// activeReaders around the load (a lease for its whole life), and a writer frees retired arrays
+// only after seeing that count at zero after its own publication.
 #include "bridge/instance_registry.h"
 
 #include <atomic>
@@ -88,6 +88,17 @@ std::shared_ptr<componentWrapper> getComponent(ComponentID id) noexcept {
   if (table != nullptr && id < table->slots.size()) found = table->slots[id];
   activeReaders.fetch_sub(1, std::memory_order_release);  // release: our reads come first
   return found;
+}
+
+componentLease::componentLease(ComponentID id) noexcept {
+  // seq_cst on the announcement and the load: see storeComponent.
+  activeReaders.fetch_add(1, std::memory_order_seq_cst);
+  const ComponentTable* table = componentTable.load(std::memory_order_seq_cst);
+  if (id != 0 && table != nullptr && id < table->slots.size()) wrapper_ = table->slots[id].get();
+}
+
+componentLease::~componentLease() {
+  activeReaders.fetch_sub(1, std::memory_order_release);  // release: our reads come first
 }
 
 }  // namespace corvan::bridge

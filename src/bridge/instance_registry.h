@@ -49,4 +49,23 @@ std::shared_ptr<componentWrapper> unregisterComponent(ComponentID id);
 // one atomic load of the published array and a reference-count increment.
 std::shared_ptr<componentWrapper> getComponent(ComponentID id) noexcept;
 
+// [any thread, audio included] getComponent for one call's duration without touching the
+// wrapper's reference count: the lease stays announced as a reader until it ends, so the array
+// it found (which holds a reference to the wrapper) is not freed, even when the id is
+// unregistered meanwhile. For the process call, where two atomic operations fewer per call
+// matter; hold it only for the call.
+class componentLease {
+ public:
+  explicit componentLease(ComponentID id) noexcept;
+  ~componentLease();
+  componentLease(const componentLease&) = delete;
+  componentLease& operator=(const componentLease&) = delete;
+
+  // The live wrapper, or null.
+  componentWrapper* get() const noexcept { return wrapper_; }
+
+ private:
+  componentWrapper* wrapper_ = nullptr;
+};
+
 }  // namespace corvan::bridge

@@ -44,6 +44,29 @@ TEST_F(InstanceTest, WrapperOutlivesUnregistrationWhileHeld) {
   held.reset();
 }
 
+// The process call's lease: the wrapper stays usable through a release on another thread, and
+// goes once the lease has ended and the registry next publishes.
+TEST_F(InstanceTest, LeaseKeepsTheWrapperUntilItEnds) {
+  vst3::IComponent* object = create();
+  const ComponentID id = idOf(object);
+  const std::shared_ptr<corvan::testing::ProcessorProbe> leased = plugin_->lastProbe;
+  {
+    const componentLease lease(id);
+    ASSERT_NE(lease.get(), nullptr);
+    EXPECT_EQ(lease.get()->id, id);
+    release(object);
+    EXPECT_EQ(getComponent(id), nullptr);
+    EXPECT_FALSE(leased->destroyed);
+    EXPECT_FALSE(lease.get()->component->SetActive(true));
+  }
+  vst3::IComponent* next = create();
+  EXPECT_TRUE(leased->destroyed);
+  release(next);
+  for (ComponentID unknown : {ComponentID{0}, id, ComponentID{1u << 30}}) {
+    EXPECT_EQ(componentLease(unknown).get(), nullptr) << unknown;
+  }
+}
+
 TEST(InstanceRegistryTest, UnknownIDsFindNothing) {
   EXPECT_EQ(getComponent(0), nullptr);
   EXPECT_EQ(getComponent(1u << 30), nullptr);

@@ -27,20 +27,28 @@ TEST(DelayLine, NewLineIsZeroedWithFractionalReadDefaults) {
   }
 }
 
-// After writes 1..6 into a line of 4: Read(d) is the value written d steps before the last.
-TEST(DelayLine, ReadsValuesWrittenEarlierAndWrapsOtherDistances) {
-  Line line = New(4).line;
+// After writes 1..6 into a line of 4: Read(d) is the value written d steps before the last,
+// for 64-bit and 32-bit samples alike.
+template <class Sample>
+void expectRingReads() {
+  BasicLine<Sample> line = New<Sample>(4).line;
   for (int i = 1; i <= 6; ++i) {
-    line.Write(i);
+    line.Write(static_cast<Sample>(i));
   }
   EXPECT_EQ(line.WritePos(), 2);
   const struct {
     int d;
-    double expected;
+    Sample expected;
   } cases[] = {{0, 6}, {1, 5}, {2, 4}, {3, 3}, {4, 6}, {7, 3}, {-1, 3}, {-4, 6}, {1000001, 5}};
   for (const auto& c : cases) {
     EXPECT_EQ(line.Read(c.d), c.expected) << "d = " << c.d;
   }
+}
+
+TEST(DelayLine, ReadsValuesWrittenEarlierAndWrapsOtherDistances) {
+  expectRingReads<double>();
+  expectRingReads<float>();
+  EXPECT_EQ(New<float>(0).err, "delay size must be > 0: 0");
 }
 
 TEST(DelayLine, EmptyLineIgnoresWritesAndReadsZero) {

@@ -127,6 +127,21 @@ TEST(ContextTest, ApplyParameterChangeSetsKnownParametersOnly) {
   EXPECT_EQ(late->GetNormalized(), 0.25);
 }
 
+// IDs numbered from 0 (found by position) mixed with ones that are not (found by search).
+TEST(ContextTest, FindParameterByPositionAndBySearch) {
+  auto registry = param::NewRegistry();
+  std::vector<std::shared_ptr<param::Parameter>> parameters;
+  for (uint32_t id : {0u, 1u, 5u, 9u}) parameters.push_back(param::New(id, "P").Build());
+  ASSERT_FALSE(registry->Add(parameters));
+  Context context(64, registry.get());
+  for (const auto& parameter : parameters) {
+    EXPECT_EQ(context.FindParameter(parameter->ID), parameter.get()) << parameter->ID;
+  }
+  for (uint32_t unknown : {2u, 3u, 4u, 6u, 10u}) {
+    EXPECT_EQ(context.FindParameter(unknown), nullptr) << unknown;
+  }
+}
+
 TEST(ContextTest, NumSamplesFallsBackToTheChannels) {
   std::vector<float> empty;
   std::vector<float> out(48);

@@ -140,6 +140,8 @@ TEST(ToolArgumentsTest, ErrorsAreOneLineWithStatusOne) {
        "tovra: tone: --rate 100: expected a whole number from 8000 to 384000\n"},
       {{"bench", "--seconds", "0"}, "tovra: bench: --seconds must be more than 0\n"},
       {{"bench", "--block"}, "tovra: bench: --block needs a value\n"},
+      {{"bench", "--block", "0"},
+       "tovra: bench: --block 0: expected a whole number from 1 to 65536\n"},
       {{"moduleinfo", "/nonexistent.vst3"},
        "tovra: moduleinfo: /nonexistent.vst3: no such bundle\n"},
   };

@@ -113,17 +113,21 @@ TEST_F(ReverbRenderTest, TheRetainedClassSoundsTheSame) {
             ReadSound(scratch.path("retained.wav")).samples);
 }
 
+// Blocks of one sample (every point of a block then falls on offset 0) as well as longer ones.
 TEST(ReverbBenchTest, PrintsOneLinePerAlgorithm) {
-  ToolResult result =
-      RunTool({"bench", "--seconds", "0.05", "--block", "256", "--bundle", TOVRA_BUNDLE_PATH});
-  ASSERT_EQ(result.status, 0) << result.err;
-  for (const char* name :
-       {"\nmodified TOVRA \"NRev\" ", "\nmodified TOVRA \"JCRev\" ", "\nmodified TOVRA \"PRCRev\" ",
-        "\nTOVRA \"NRev\" & \"JCRev\" blend ", "\nTOVRA \"PRCRev\" & \"JCRev\" blend "}) {
-    EXPECT_NE(result.out.find(name), std::string::npos) << name << "\n" << result.out;
+  for (const char* block : {"1", "256"}) {
+    ToolResult result =
+        RunTool({"bench", "--seconds", "0.01", "--block", block, "--bundle", TOVRA_BUNDLE_PATH});
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const char* name : {"\nmodified TOVRA \"NRev\" ", "\nmodified TOVRA \"JCRev\" ",
+                             "\nmodified TOVRA \"PRCRev\" ", "\nTOVRA \"NRev\" & \"JCRev\" blend ",
+                             "\nTOVRA \"PRCRev\" & \"JCRev\" blend "}) {
+      EXPECT_NE(result.out.find(name), std::string::npos) << name << "\n" << result.out;
+    }
+    EXPECT_NE(result.out.find(std::string(block) + "-sample blocks"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\nworst ratio "), std::string::npos) << result.out;
   }
-  EXPECT_NE(result.out.find("256-sample blocks"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("\nworst ratio "), std::string::npos) << result.out;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tovra/bench_command.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -17,8 +18,8 @@ namespace tovra::tool {
 namespace {
 
 constexpr double kRate = 48000;
-// Rounds alternate engine, plug-in and automated runs, so a neighbour's load falls on all
-// three alike; the best round of each counts.
+// Rounds alternate the five kinds of run, so a neighbour's load falls on all of them alike;
+// the median round of each counts.
 constexpr int kRounds = 9;
 constexpr int kAutomationPoints = 8;
 // The engine runs with the plug-in's default settings: T60 500 ms, Mix 30 %.
@@ -34,11 +35,25 @@ void fillNoise(float* samples, size_t count, uint32_t seed) {
   }
 }
 
-struct Figures {
-  // Best seconds per round. `split` is the engine called once per sub-block of the automated
-  // run: what the automated plug-in path costs without the plug-in around it.
-  double engine = 1e30, split = 1e30, plugin = 1e30, automated = 1e30;
+// The kinds of run, in the order each round takes them.
+enum Kind {
+  step,       // the engine's per-sample reference step, once per frame
+  engine,     // the block engine, once per block
+  split,      // the block engine once per sub-block of the automated run
+  plugin,     // the whole plug-in path, one process call per block
+  automated,  // the same with kAutomationPoints points of Mix per block
+  kKinds
 };
+
+double median(std::array<double, kRounds> values) {
+  std::nth_element(values.begin(), values.begin() + kRounds / 2, values.end());
+  return values[kRounds / 2];
+}
+
+// Where point `point` falls: evenly spaced from the block's start, as a host
+// sends a ramp sampled kAutomationPoints times per block. Points that fall on one offset (blocks
+// shorter than kAutomationPoints) make one sub-block.
+long pointOffset(int point, long block) { return point * block / kAutomationPoints; }
 
 }  // namespace
 
@@ -61,8 +76,7 @@ int RunBench(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
     return fail(failure);
   }
   if (seconds <= 0) return fail("--seconds must be more than 0");
-  if (std::string failure =
-          ParseInteger("block", arguments.last("block", "512"), 16, 65536, &block);
+  if (std::string failure = ParseInteger("block", arguments.last("block", "512"), 1, 65536, &block);
       !failure.empty()) {
     return fail(failure);
   }
@@ -95,6 +109,7 @@ int RunBench(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
   const auto frames = static_cast<size_t>(block);
   const auto blocks = static_cast<long>(std::ceil(seconds * kRate / static_cast<double>(block)));
   const double audioSeconds = static_cast<double>(blocks * block) / kRate;
+  const double totalFrames = static_cast<double>(blocks * block);
   ProcessSession session(2, 2, static_cast<int32_t>(block), kRate, 1, kAutomationPoints);
   session.SetProcessMode(vst3::kRealtime);
   fillNoise(session.input(0), frames, 1);
@@ -107,86 +122,104 @@ int RunBench(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
   const double mixValue = controller->vtbl->getParamNormalized(controller, mix->id);
 
   std::fprintf(out,
-               "tovra bench: %s, %g Hz, %ld-sample blocks, %.1f s of audio per run, best of %d\n",
+               "tovra bench: %s, %g Hz, %ld-sample blocks, %.1f s of audio per run, median of "
+               "%d interleaved rounds\n",
                instance.className().c_str(), kRate, block, audioSeconds, kRounds);
-  std::fprintf(out, "%-32s %9s %9s %6s %11s %6s %11s\n", "algorithm", "engine", "plug-in", "ratio",
-               "automated", "ratio", "engine/8");
-  double worstPlain = 0, worstAutomated = 0;
-  for (int32_t step = 0; step <= algorithm->stepCount; ++step) {
-    double normalized = static_cast<double>(step) / algorithm->stepCount;
+  std::fprintf(out, "%-32s %7s %7s %7s %7s %7s %8s %8s %7s %7s %7s %7s\n", "", "step", "engine",
+               "split", "plug-in", "auto", "engine", "plug-in", "plug-in", "auto", "plug-in",
+               "point");
+  std::fprintf(out, "%-32s %7s %7s %7s %7s %7s %8s %8s %7s %7s %7s %7s\n", "algorithm", "ns", "ns",
+               "ns", "ns", "ns", "x rt", "x rt", "/engine", "/engine", "/step", "ns");
+  double worstPlain = 0, worstAutomated = 0, worstPoint = 0;
+  for (int32_t index = 0; index <= algorithm->stepCount; ++index) {
+    double normalized = static_cast<double>(index) / algorithm->stepCount;
     if (controller->vtbl->setParamNormalized(controller, algorithm->id, normalized) !=
         vst3::kResultOk) {
       return fail("setParamNormalized(" + algorithm->title + "): refused");
     }
-    auto engine = std::make_unique<tovra::reverb::reverbDSP>();
-    engine->setRate(kRate);
-    engine->setT60(kEngineT60);
-    Figures best;
+    auto dsp = std::make_unique<tovra::reverb::reverbDSP>();
+    dsp->setRate(kRate);
+    dsp->setT60(kEngineT60);
+    std::array<std::array<double, kRounds>, kKinds> rounds{};
     // Seconds of `run` over all blocks; a failure inside ends the measurement.
     std::string failure;
     auto timed = [&](auto&& run) {
       auto start = Clock::now();
-      for (long index = 0; index < blocks && failure.empty(); ++index) run();
+      for (long count = 0; count < blocks && failure.empty(); ++count) run();
       return std::chrono::duration<double>(Clock::now() - start).count();
     };
+    // The plug-in sets the denormal guard per process call; the engine runs get the same.
     for (int round = 0; round < kRounds && failure.empty(); ++round) {
-      best.engine =
-          std::min(best.engine, timed([&] {
-                     // The plug-in sets the denormal guard per process call; the engine gets the
-                     // same.
-                     corvan::dsp::ScopedFlushDenormals guard;
-                     engine->setT60(kEngineT60);
-                     engine->process(step, left.data(), right.data(), outLeft.data(),
-                                     outRight.data(), static_cast<int>(block), kEngineMix);
-                   }));
-      best.split = std::min(best.split, timed([&] {
-                              corvan::dsp::ScopedFlushDenormals guard;
-                              for (int point = 0; point < kAutomationPoints; ++point) {
-                                engine->setT60(kEngineT60);
-                                long first = point * block / kAutomationPoints;
-                                long end = (point + 1) * block / kAutomationPoints;
-                                auto at = static_cast<size_t>(first);
-                                engine->process(step, left.data() + at, right.data() + at,
-                                                outLeft.data() + at, outRight.data() + at,
-                                                static_cast<int>(end - first), kEngineMix);
-                              }
-                            }));
-      best.plugin = std::min(best.plugin, timed([&] {
-                               failure = session.Process(processor, static_cast<int32_t>(block));
-                             }));
-      best.automated = std::min(
-          best.automated, timed([&] {
-            // Evenly spaced from the block's start, as a host sends a ramp sampled 8 times per
-            // block: 8 sub-blocks. The values step around the current mix by 1 % so the sound
-            // stays the same kind of work.
-            for (int point = 0; point < kAutomationPoints; ++point) {
-              auto offset = static_cast<int32_t>(point * block / kAutomationPoints);
-              double value = std::clamp(mixValue + (point % 2 == 0 ? 0.01 : -0.01), 0.0, 1.0);
-              session.changes().AddPoint(mix->id, offset, value);
-            }
-            failure = session.Process(processor, static_cast<int32_t>(block));
-          }));
+      rounds[step][round] = timed([&] {
+        corvan::dsp::ScopedFlushDenormals guard;
+        dsp->setT60(kEngineT60);
+        for (size_t frame = 0; frame < frames; ++frame) {
+          const tovra::reverb::Frame result =
+              dsp->sample(index, left[frame], right[frame], kEngineMix);
+          outLeft[frame] = result.left;
+          outRight[frame] = result.right;
+        }
+      });
+      rounds[engine][round] = timed([&] {
+        corvan::dsp::ScopedFlushDenormals guard;
+        dsp->setT60(kEngineT60);
+        dsp->process(index, left.data(), right.data(), outLeft.data(), outRight.data(),
+                     static_cast<int>(block), kEngineMix);
+      });
+      rounds[split][round] = timed([&] {
+        corvan::dsp::ScopedFlushDenormals guard;
+        for (int point = 0; point < kAutomationPoints; ++point) {
+          const long first = pointOffset(point, block);
+          const long end = point + 1 < kAutomationPoints ? pointOffset(point + 1, block) : block;
+          if (first == end) continue;
+          dsp->setT60(kEngineT60);
+          const auto at = static_cast<size_t>(first);
+          dsp->process(index, left.data() + at, right.data() + at, outLeft.data() + at,
+                       outRight.data() + at, static_cast<int>(end - first), kEngineMix);
+        }
+      });
+      rounds[plugin][round] =
+          timed([&] { failure = session.Process(processor, static_cast<int32_t>(block)); });
+      rounds[automated][round] = timed([&] {
+        // The values step around the current mix by 1 % so the sound stays the same kind of
+        // work.
+        for (int point = 0; point < kAutomationPoints; ++point) {
+          const double value = std::clamp(mixValue + (point % 2 == 0 ? 0.01 : -0.01), 0.0, 1.0);
+          session.changes().AddPoint(mix->id, static_cast<int32_t>(pointOffset(point, block)),
+                                     value);
+        }
+        failure = session.Process(processor, static_cast<int32_t>(block));
+      });
     }
     if (!failure.empty()) return fail(failure);
-    double plainRatio = best.plugin / best.engine;
-    double automatedRatio = best.automated / best.engine;
+    std::array<double, kKinds> ns{};
+    for (int kind = 0; kind < kKinds; ++kind) ns[kind] = median(rounds[kind]) * 1e9 / totalFrames;
+    const double plainRatio = ns[plugin] / ns[engine];
+    const double automatedRatio = ns[automated] / ns[engine];
+    // What one point costs beyond the engine's own work on the sub-blocks it makes.
+    const double pointNs =
+        (ns[automated] - ns[split]) * static_cast<double>(block) / kAutomationPoints;
     worstPlain = std::max(worstPlain, plainRatio);
     worstAutomated = std::max(worstAutomated, automatedRatio);
+    worstPoint = std::max(worstPoint, pointNs);
+    const double framesPerSecond = 1e9 / kRate;
     std::string name = instance.ValueText(algorithm->id, normalized);
-    std::fprintf(out, "%-32s %8.0fx %8.0fx %6.3f %10.0fx %6.3f %10.0fx\n", name.c_str(),
-                 audioSeconds / best.engine, audioSeconds / best.plugin, plainRatio,
-                 audioSeconds / best.automated, automatedRatio, audioSeconds / best.split);
+    std::fprintf(out, "%-32s %7.2f %7.2f %7.2f %7.2f %7.2f %7.0fx %7.0fx %7.3f %7.3f %7.3f %7.1f\n",
+                 name.c_str(), ns[step], ns[engine], ns[split], ns[plugin], ns[automated],
+                 framesPerSecond / ns[engine], framesPerSecond / ns[plugin], plainRatio,
+                 automatedRatio, ns[plugin] / ns[step], pointNs);
   }
-  std::fprintf(
-      out,
-      "real-time factor: seconds of audio per second of processing; ratio: plug-in time "
-      "over engine time;\nengine/8: the engine alone, called once per sub-block of the automated "
-      "run\n");
   std::fprintf(out,
-               "worst ratio %.3f without automation (goal 1.15: %s), %.3f with %d points per "
-               "block (goal 1.5: %s)\n",
-               worstPlain, worstPlain <= 1.15 ? "met" : "missed", worstAutomated, kAutomationPoints,
-               worstAutomated <= 1.5 ? "met" : "missed");
+               "ns: per stereo frame; step: the per-sample reference step; engine: the block "
+               "engine once per block;\nsplit: the engine once per sub-block of the automated "
+               "run; auto: the plug-in with %d points of Mix per block;\nx rt: real-time factor "
+               "(seconds of audio per second of processing); point: ns per automation point\n"
+               "beyond the split engine's work\n",
+               kAutomationPoints);
+  std::fprintf(out,
+               "worst ratio %.3f without automation, %.3f with %d points per block, %.1f ns per "
+               "point\n",
+               worstPlain, worstAutomated, kAutomationPoints, worstPoint);
   return 0;
 }
 

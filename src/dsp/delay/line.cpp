@@ -5,17 +5,19 @@
 
 namespace corvan::delay {
 
-NewResult New(int size) {
-  NewResult result;
+template <class Sample>
+BasicNewResult<Sample> New(int size) {
+  BasicNewResult<Sample> result;
   if (size <= 0) {
     result.err = "delay size must be > 0: " + std::to_string(size);
     return result;
   }
-  result.line.buffer.assign(static_cast<std::size_t>(size), 0.0);
+  result.line.buffer.assign(static_cast<std::size_t>(size), Sample{0});
   return result;
 }
 
-double Line::ReadAnyDistance(int d) const noexcept {
+template <class Sample>
+Sample BasicLine<Sample>::ReadAnyDistance(int d) const noexcept {
   const int size = Len();
   if (size == 0) {
     return 0;
@@ -28,13 +30,15 @@ double Line::ReadAnyDistance(int d) const noexcept {
   return buffer[static_cast<std::size_t>(index)];
 }
 
-void Line::Reset() noexcept {
-  std::fill(buffer.begin(), buffer.end(), 0.0);
+template <class Sample>
+void BasicLine<Sample>::Reset() noexcept {
+  std::fill(buffer.begin(), buffer.end(), Sample{0});
   writePos = 0;
   allpassState = 0;
 }
 
-void Line::AdvanceWriteAnyCount(int count) noexcept {
+template <class Sample>
+void BasicLine<Sample>::AdvanceWriteAnyCount(int count) noexcept {
   const int size = Len();
   if (size == 0) {
     return;
@@ -44,5 +48,10 @@ void Line::AdvanceWriteAnyCount(int count) noexcept {
     writePos += size;
   }
 }
+
+template class BasicLine<double>;
+template class BasicLine<float>;
+template BasicNewResult<double> New<double>(int size);
+template BasicNewResult<float> New<float>(int size);
 
 }  // namespace corvan::delay

@@ -1,5 +1,6 @@
-// The delay line: a ring buffer of 64-bit samples with whole-sample reads, the memory of every
-// tap of the reverberators.
+// The delay line: a ring buffer of samples with whole-sample reads, the memory of every tap of
+// the reverberators. `Line` holds 64-bit samples; a caller whose values are all 32-bit floats
+// uses `BasicLine<float>`, which reads back the same values with half the memory.
 #pragma once
 
 #include <string>
@@ -7,15 +8,17 @@
 
 namespace corvan::delay {
 
-struct NewResult;
+template <class Sample>
+struct BasicNewResult;
 
-class Line {
+template <class Sample>
+class BasicLine {
  public:
   // An empty line (size 0): writes are ignored and every read is 0.
-  Line() = default;
+  BasicLine() = default;
 
   // Stores x at the write position and moves the position on by one, wrapping at the size.
-  void Write(double x) noexcept {
+  void Write(Sample x) noexcept {
     const int size = Len();
     if (size == 0) {
       return;
@@ -29,7 +32,7 @@ class Line {
   // The value written d steps before the most recent write (d = 0 is that write itself),
   // for 0 <= d < size. Any other d is taken modulo the size, so a read never leaves the
   // buffer. An empty line reads 0.
-  double Read(int d) const noexcept {
+  Sample Read(int d) const noexcept {
     const int size = Len();
     if (d >= 0 && d < size) {
       // writePos + size - d - 1 lies in [0, 2 * size): one subtraction wraps it.
@@ -50,8 +53,8 @@ class Line {
   // Block access for callers that process contiguous runs: the samples themselves, the index
   // the next Write would use, and moving that index on after writing `count` samples
   // directly (any count; the fast path is 0 <= count <= size).
-  double* Samples() noexcept { return buffer.data(); }
-  const double* Samples() const noexcept { return buffer.data(); }
+  Sample* Samples() noexcept { return buffer.data(); }
+  const Sample* Samples() const noexcept { return buffer.data(); }
   int WritePos() const noexcept { return writePos; }
   void AdvanceWrite(int count) noexcept {
     const int size = Len();
@@ -70,11 +73,12 @@ class Line {
   double AllpassState() const noexcept { return allpassState; }
 
  private:
-  friend NewResult New(int size);
+  template <class Any>
+  friend BasicNewResult<Any> New(int size);
   void AdvanceWriteAnyCount(int count) noexcept;
-  double ReadAnyDistance(int d) const noexcept;
+  Sample ReadAnyDistance(int d) const noexcept;
 
-  std::vector<double> buffer;
+  std::vector<Sample> buffer;
   int writePos = 0;  // always in [0, size) for a non-empty line
   // Fractional reading (interpolation mode, half length of the sinc kernel, state of the
   // all-pass interpolator). The whole-sample reads above do not use them.
@@ -83,13 +87,24 @@ class Line {
   double allpassState = 0;
 };
 
+using Line = BasicLine<double>;
+
 // What New returns: the line, and an error text that is empty on success.
-struct NewResult {
-  Line line;
+template <class Sample>
+struct BasicNewResult {
+  BasicLine<Sample> line;
   std::string err;
 };
+using NewResult = BasicNewResult<double>;
 
 // A zeroed line of `size` samples. size <= 0 fails with "delay size must be > 0: <size>".
-NewResult New(int size);
+template <class Sample = double>
+BasicNewResult<Sample> New(int size);
+
+// Built for the two sample types in line.cpp.
+extern template class BasicLine<double>;
+extern template class BasicLine<float>;
+extern template BasicNewResult<double> New<double>(int size);
+extern template BasicNewResult<float> New<float>(int size);
 
 }  // namespace corvan::delay

@@ -83,6 +83,10 @@ Context::Context(int32_t maxBlockSize, param::Registry* registry)
 }
 
 param::Parameter* Context::FindParameter(uint32_t id) const {
+  // Products usually number their parameters 0, 1, 2, ...: then the ID is the position.
+  if (id < knownParameters.size() && knownParameters[id].first == id) {
+    return knownParameters[id].second;
+  }
   const auto found = std::lower_bound(knownParameters.begin(), knownParameters.end(), id,
                                       [](const std::pair<uint32_t, param::Parameter*>& known,
                                          uint32_t wanted) { return known.first < wanted; });
@@ -141,13 +145,15 @@ std::span<const ParameterChange> Context::GetParameterChanges() const {
 
 void Context::SortParameterChanges() {
   if (changeCount < 2) return;
+  const auto earlier = [](const ParameterChange& a, const ParameterChange& b) {
+    return a.SampleOffset < b.SampleOffset;
+  };
+  // Hosts usually send one parameter's points in order: then the store is sorted already.
+  if (std::is_sorted(paramChanges.data(), paramChanges.data() + changeCount, earlier)) return;
   // Bottom-up merge sort between the store and its scratch twin: stable, O(n log n) and
   // allocation-free, where std::stable_sort would ask for a buffer on the audio thread.
   ParameterChange* from = paramChanges.data();
   ParameterChange* to = sortScratch.data();
-  const auto earlier = [](const ParameterChange& a, const ParameterChange& b) {
-    return a.SampleOffset < b.SampleOffset;
-  };
   for (size_t width = 1; width < changeCount; width *= 2) {
     for (size_t left = 0; left < changeCount; left += 2 * width) {
       const size_t middle = std::min(left + width, changeCount);

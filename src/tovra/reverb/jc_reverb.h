@@ -19,18 +19,19 @@ struct jcReverb {
   void setRate(double rate);
   // One step for mono input x: the stereo wet signal plus the dry share.
   Frame sample(float x, float mix) noexcept;
-  // n <= kBlockLength steps, built for a vector unit (lanes.h): left[i], right[i] (32-bit values) =
-  // sample(x[i], mix).
-  template <class Unit>
-  void process(const double* x, float mix, double* left, double* right, int n) noexcept;
+  // n <= kBlockLength steps, built for a vector unit (lanes.h), with xWide[i] = x[i] in 64
+  // bits: hands finish.operator()<V>(i, left, right) the lanes of sample(x[i], mix), 32-bit
+  // values, instead of storing them.
+  template <class Unit, class Finish>
+  void process(const float* x, const double* xWide, float mix, int n, Finish&& finish) noexcept;
 
  private:
   struct Work {
-    alignas(16) double diffused[kBlockLength];
-    alignas(16) double sum[kBlockLength];
-    alignas(16) double dry[kBlockLength];
-    alignas(16) double a[kBlockLength];
-    alignas(16) double b[kBlockLength];
+    alignas(32) float diffused[kBlockLength];
+    alignas(32) double diffusedWide[kBlockLength];
+    alignas(32) double sum[kBlockLength];
+    alignas(32) float a[kBlockLength];
+    alignas(32) float b[kBlockLength];
   };
   Work work{};
 };

@@ -42,11 +42,14 @@ inline Wide load<Wide>(const double* p) noexcept {
 inline void store(double* p, double v) noexcept { *p = v; }
 inline void store(double* p, const Wide& v) noexcept { __builtin_memcpy(p, &v, sizeof v); }
 
-// The two builds of the block routines, passed as a template argument so that each gets the
+// The builds of the block routines, passed as a template argument so that each gets the
 // widening instruction that suits it: GCC splits the generic four-float-to-four-double
 // conversion into halves, which costs the AVX2 build more than every other step.
 struct Portable {};
 struct Avx2 {};
+// The same routines one lane at a time: the plain loop the vector builds are measured against,
+// and the reference their exactness tests share.
+struct Scalar {};
 
 // The result goes through memory, not a return value: a four-double vector is returned in a
 // different register under AVX2 than in portable code, and these calls cross that boundary
@@ -79,13 +82,23 @@ inline Wide roundToFloat(const Wide& x) noexcept {
   return out;
 }
 
+// Work of no use to a loop, run beside it: a recursion whose steps are too slow to run alone
+// while the loop's independent work keeps the processor busy. `noSideWork` is none.
+struct noSideWork {
+  void operator()() const noexcept {}
+};
+
 // Runs body.operator()<V>(i) four lanes at a time from `begin` while four elements remain,
-// then one at a time up to `end`.
-template <class Body>
-inline void forEachLane(int begin, int end, Body&& body) noexcept {
+// then one at a time up to `end`; `side()` once after each four-lane step. The scalar build
+// takes every element one at a time (and so never runs `side`).
+template <class Unit, class Body, class Side = noSideWork>
+inline void forEachLane(int begin, int end, Body&& body, Side&& side = Side{}) noexcept {
   int i = begin;
-  for (; i + kWidth <= end; i += kWidth) {
-    body.template operator()<Wide>(i);
+  if constexpr (!std::is_same_v<Unit, Scalar>) {
+    for (; i + kWidth <= end; i += kWidth) {
+      body.template operator()<Wide>(i);
+      side();
+    }
   }
   for (; i < end; ++i) {
     body.template operator()<double>(i);
@@ -111,6 +124,54 @@ inline void storeAsFloat(float* p, const Wide& v) noexcept {
   const WideFloat four = __builtin_convertvector(v, WideFloat);
   __builtin_memcpy(p, &four, sizeof four);
 }
+
+// The same lanes as 32-bit floats: one float for a double, four for a Wide. A value that a
+// stage stores as float stays float until an operation needs 64 bits, so it is converted only
+// where the arithmetic asks for it. A product or a sum of two floats computed in float gives
+// the bits of the 64-bit operation rounded once to float (53 bits hold the exact product, and
+// rounding a sum first to 53 and then to 24 bits cannot differ from rounding it to 24).
+template <class V>
+struct floatLanes;
+template <>
+struct floatLanes<double> {
+  using type = float;
+};
+template <>
+struct floatLanes<Wide> {
+  using type = WideFloat;
+};
+template <class V>
+using FloatOf = typename floatLanes<V>::type;
+
+template <class V>
+inline FloatOf<V> loadFloats(const float* p) noexcept {
+  if constexpr (std::is_same_v<V, double>) {
+    return *p;
+  } else {
+    WideFloat four;
+    __builtin_memcpy(&four, p, sizeof four);
+    return four;
+  }
+}
+
+inline void storeFloats(float* p, float v) noexcept { *p = v; }
+inline void storeFloats(float* p, const WideFloat& v) noexcept {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
+// Float lanes to 64 bits (exact) and 64-bit lanes rounded to float.
+template <class Unit>
+inline double widenFloats(float x) noexcept {
+  return f64(x);
+}
+template <class Unit>
+inline Wide widenFloats(const WideFloat& x) noexcept {
+  Wide out;
+  widen<Unit>(x, &out);
+  return out;
+}
+inline float narrow(double x) noexcept { return f32(x); }
+inline WideFloat narrow(const Wide& x) noexcept { return __builtin_convertvector(x, WideFloat); }
 
 }  // namespace tovra::reverb::lanes
 

@@ -103,6 +103,10 @@ const VectorUnit kBestVectorUnit = detectVectorUnit();
 
 VectorUnit bestVectorUnit() noexcept { return kBestVectorUnit; }
 
+bool vectorUnitAvailable(VectorUnit unit) noexcept {
+  return unit != VectorUnit::avx2 || kBestVectorUnit == VectorUnit::avx2;
+}
+
 void reverbDSP::process(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                         int n, float mix) noexcept {
   processUsing(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, mix);
@@ -110,8 +114,10 @@ void reverbDSP::process(int algorithm, const float* inL, const float* inR, float
 
 void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR,
                              float* outL, float* outR, int n, float mix) noexcept {
-  if (rate == 0) {
-    // No delay lines yet: the block routines need them, the reference step does not.
+  if (rate == 0 || n < kShortestBlockRun) {
+    // No delay lines yet: the block routines need them, the reference step does not. Runs
+    // shorter than one vector go the same way: the block routines' set-up for each of their
+    // stages would cost more than the steps themselves.
     for (int i = 0; i < n; ++i) {
       const Frame out = sample(algorithm, inL[i], inR[i], mix);
       outL[i] = out.left;
@@ -119,20 +125,35 @@ void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, c
     }
     return;
   }
-  const bool avx2 = unit == VectorUnit::avx2 && kBestVectorUnit == VectorUnit::avx2;
+  if (!vectorUnitAvailable(unit)) unit = VectorUnit::sse2;
   for (int start = 0; start < n; start += kBlockLength) {
     const int count = std::min(kBlockLength, n - start);
-    if (avx2) {
-      processChunkAvx2(algorithm, inL + start, inR + start, outL + start, outR + start, count, mix);
-    } else {
-      processChunkPortable(algorithm, inL + start, inR + start, outL + start, outR + start, count,
+    switch (unit) {
+      case VectorUnit::avx2:
+        processChunkAvx2(algorithm, inL + start, inR + start, outL + start, outR + start, count,
+                         mix);
+        break;
+      case VectorUnit::sse2:
+        processChunkPortable(algorithm, inL + start, inR + start, outL + start, outR + start, count,
+                             mix);
+        break;
+      case VectorUnit::scalar:
+        processChunkScalar(algorithm, inL + start, inR + start, outL + start, outR + start, count,
                            mix);
+        break;
     }
   }
 }
 
-// The two compiled forms of one chunk: `flatten` inlines every block routine into each, so the
-// same source is built once for SSE2 and once for AVX2 (without FMA: nothing may fuse).
+// The compiled forms of one chunk: `flatten` inlines every block routine into each, so the same
+// source is built one lane at a time, for SSE2 and for AVX2 (without FMA: nothing may fuse).
+__attribute__((flatten)) void reverbDSP::processChunkScalar(int algorithm, const float* inL,
+                                                            const float* inR, float* outL,
+                                                            float* outR, int n,
+                                                            float mix) noexcept {
+  processChunk<lanes::Scalar>(algorithm, inL, inR, outL, outR, n, mix);
+}
+
 __attribute__((flatten)) void reverbDSP::processChunkPortable(int algorithm, const float* inL,
                                                               const float* inR, float* outL,
                                                               float* outR, int n,
@@ -149,67 +170,93 @@ __attribute__((flatten, target("avx2"))) void reverbDSP::processChunkAvx2(
 template <class Unit>
 inline void reverbDSP::processChunk(int algorithm, const float* inL, const float* inR, float* outL,
                                     float* outR, int n, float mix) noexcept {
+  using lanes::FloatOf;
   using lanes::load;
+  using lanes::loadFloats;
   using lanes::store;
-  double* wetLeft = work.wetLeft;
-  double* wetRight = work.wetRight;
-  double* first = work.first;
+  using lanes::storeFloats;
+  // Both inputs in 64 bits, kept for the output step: it must read them again anyway, because
+  // an output may share its buffer with an input.
+  double* left = work.inputLeft;
+  double* right = work.inputRight;
+  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
+    store(left + i, lanes::loadFloat<Unit, V>(inL + i));
+    store(right + i, lanes::loadFloat<Unit, V>(inR + i));
+  });
+  // A reverberator's input as float and widened again (the form its 64-bit stages take).
+  auto input = [&]<class V>(float* single, double* wide, int i, const V& value) {
+    const FloatOf<V> rounded = lanes::narrow(value);
+    storeFloats(single + i, rounded);
+    store(wide + i, lanes::widenFloats<Unit>(rounded));
+  };
+  float* first = work.first;
+  double* firstWide = work.firstWide;
+  const double wetGain = f64(kOutputWet);
+  const double directGain = f64(kOutputDirect);
+  // The output step, in the reverberator's last loop: every input was read above, so an
+  // output may share a buffer with an input.
+  auto output = [&]<class V>(int i, const V& wetLeft, const V& wetRight) {
+    lanes::storeAsFloat(outL + i, wetGain * wetLeft + directGain * load<V>(left + i));
+    lanes::storeAsFloat(outR + i, wetGain * wetRight + directGain * load<V>(right + i));
+  };
+  auto singleOutput = [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
+    output(i, lanes::widenFloats<Unit>(wetLeft), lanes::widenFloats<Unit>(wetRight));
+  };
   switch (algorithm) {
     case 0:
     case 1:
     case 2:
-      lanes::forEachLane(0, n, [&]<class V>(int i) {
-        store(first + i, lanes::roundToFloat<Unit>(0.5 * (lanes::loadFloat<Unit, V>(inL + i) +
-                                                          lanes::loadFloat<Unit, V>(inR + i))));
+      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
+        input(first, firstWide, i, 0.5 * (load<V>(left + i) + load<V>(right + i)));
       });
       if (algorithm == 0) {
-        network.template process<Unit>(first, mix, wetLeft, wetRight, n);
+        network.template process<Unit>(first, firstWide, mix, n, singleOutput);
       } else if (algorithm == 1) {
-        jc.template process<Unit>(first, mix, wetLeft, wetRight, n);
+        jc.template process<Unit>(first, firstWide, mix, n, singleOutput);
       } else {
-        prc.template process<Unit>(first, mix, wetLeft, wetRight, n);
+        prc.template process<Unit>(first, firstWide, mix, n, singleOutput);
       }
-      break;
+      return;
     case 3:
     case 4: {
-      double* second = work.second;
-      lanes::forEachLane(0, n, [&]<class V>(int i) {
-        const V l = lanes::loadFloat<Unit, V>(inL + i);
-        const V r = lanes::loadFloat<Unit, V>(inR + i);
-        store(first + i, lanes::roundToFloat<Unit>(l + r));
-        store(second + i, lanes::roundToFloat<Unit>(l - r));
+      float* second = work.second;
+      double* secondWide = work.secondWide;
+      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
+        const V l = load<V>(left + i);
+        const V r = load<V>(right + i);
+        input(first, firstWide, i, l + r);
+        input(second, secondWide, i, l - r);
       });
-      jc.template process<Unit>(first, mix, wetLeft, wetRight, n);
-      double* sl = work.secondLeft;
-      double* sr = work.secondRight;
-      if (algorithm == 3) {
-        network.template process<Unit>(second, mix, sl, sr, n);
-      } else {
-        prc.template process<Unit>(second, mix, sl, sr, n);
-      }
+      float* jcLeft = work.wetLeft;
+      float* jcRight = work.wetRight;
+      jc.template process<Unit>(
+          first, firstWide, mix, n,
+          [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
+            storeFloats(jcLeft + i, wetLeft);
+            storeFloats(jcRight + i, wetRight);
+          });
       // JC's left with the second reverberator's right and the other way round, halved in 64
-      // bits; the output step below rounds them.
-      lanes::forEachLane(0, n, [&]<class V>(int i) {
-        store(wetLeft + i, 0.5 * (load<V>(wetLeft + i) + load<V>(sr + i)));
-        store(wetRight + i, 0.5 * (load<V>(wetRight + i) + load<V>(sl + i)));
-      });
-      break;
+      // bits and rounded only by the output step.
+      auto blendOutput = [&]<class V>(int i, const FloatOf<V>& secondLeft,
+                                      const FloatOf<V>& secondRight) {
+        output(i,
+               0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcLeft + i)) +
+                      lanes::widenFloats<Unit>(secondRight)),
+               0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcRight + i)) +
+                      lanes::widenFloats<Unit>(secondLeft)));
+      };
+      if (algorithm == 3) {
+        network.template process<Unit>(second, secondWide, mix, n, blendOutput);
+      } else {
+        prc.template process<Unit>(second, secondWide, mix, n, blendOutput);
+      }
+      return;
     }
     default:
-      std::fill(wetLeft, wetLeft + n, 0.0);
-      std::fill(wetRight, wetRight + n, 0.0);
-      break;
+      // No reverberator: the wet pair is (0, 0), leaving the direct share.
+      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) { output(i, V{}, V{}); });
+      return;
   }
-  // Each frame's inputs are read again here before its outputs are written, which is what lets
-  // an output share a buffer with an input.
-  const double wetGain = f64(kOutputWet);
-  const double directGain = f64(kOutputDirect);
-  lanes::forEachLane(0, n, [&]<class V>(int i) {
-    const V l = lanes::loadFloat<Unit, V>(inL + i);
-    const V r = lanes::loadFloat<Unit, V>(inR + i);
-    lanes::storeAsFloat(outL + i, wetGain * load<V>(wetLeft + i) + directGain * l);
-    lanes::storeAsFloat(outR + i, wetGain * load<V>(wetRight + i) + directGain * r);
-  });
 }
 
 }  // namespace tovra::reverb

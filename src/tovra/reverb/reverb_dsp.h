@@ -24,9 +24,12 @@ inline constexpr float kOutputDirect = 0.2f;
 inline constexpr double kMaximumRate = 1536000;
 
 // The vector instructions the block engine runs on: SSE2 pairs (every x86-64 processor) or
-// 256-bit AVX2, chosen once per process by what the processor supports.
-enum class VectorUnit { sse2, avx2 };
+// 256-bit AVX2, chosen once per process by what the processor supports. `scalar` runs the
+// same block routines one sample at a time, for comparison.
+enum class VectorUnit { scalar, sse2, avx2 };
 VectorUnit bestVectorUnit() noexcept;
+// Whether this processor can run `unit`.
+bool vectorUnitAvailable(VectorUnit unit) noexcept;
 
 struct reverbDSP {
   networkReverb network;
@@ -49,7 +52,7 @@ struct reverbDSP {
   void process(int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
                float mix) noexcept;
   // process on the given vector unit (AVX2 falls back to SSE2 where the processor lacks it);
-  // the result is the same on both.
+  // the result is the same on every one.
   void processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
                     float* outR, int n, float mix) noexcept;
 
@@ -57,18 +60,22 @@ struct reverbDSP {
   template <class Unit>
   void processChunk(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                     int n, float mix) noexcept;
+  void processChunkScalar(int algorithm, const float* inL, const float* inR, float* outL,
+                          float* outR, int n, float mix) noexcept;
   void processChunkPortable(int algorithm, const float* inL, const float* inR, float* outL,
                             float* outR, int n, float mix) noexcept;
   void processChunkAvx2(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                         int n, float mix) noexcept;
 
   struct Work {
-    alignas(16) double first[kBlockLength];   // a reverberator's input
-    alignas(16) double second[kBlockLength];  // the blend's second reverberator's input
-    alignas(16) double wetLeft[kBlockLength];
-    alignas(16) double wetRight[kBlockLength];
-    alignas(16) double secondLeft[kBlockLength];
-    alignas(16) double secondRight[kBlockLength];
+    alignas(32) double inputLeft[kBlockLength];
+    alignas(32) double inputRight[kBlockLength];
+    alignas(32) float first[kBlockLength];  // a reverberator's input
+    alignas(32) double firstWide[kBlockLength];
+    alignas(32) float second[kBlockLength];  // the blend's second reverberator's input
+    alignas(32) double secondWide[kBlockLength];
+    alignas(32) float wetLeft[kBlockLength];  // the blend's JC outputs
+    alignas(32) float wetRight[kBlockLength];
   };
   Work work{};
 };

@@ -5,6 +5,9 @@
 // reverb_dsp.cpp), so only the engine's source includes this header.
 #pragma once
 
+#include <algorithm>
+#include <utility>
+
 #include "tovra/reverb/jc_reverb.h"
 #include "tovra/reverb/lanes.h"
 #include "tovra/reverb/network_reverb.h"
@@ -19,94 +22,162 @@
 
 namespace tovra::reverb {
 
-// dry[i] = innerDry(x[i], mix) for n samples.
+// wide[i] = x[i] in 64 bits: a stored signal that several of the next stages take in 64 bits.
 template <class Unit>
-inline void innerDryBlock(const double* x, float mix, double* dry, int n) noexcept {
+inline void widenBlock(const float* x, double* wide, int n) noexcept {
+  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
+    lanes::store(wide + i, lanes::widenFloats<Unit>(lanes::loadFloats<V>(x + i)));
+  });
+}
+
+// A reverberator's last step for [start, end): each output is wet · mix plus the dry share
+// innerDry(x, mix), the product rounded to float and the sum in 32-bit arithmetic (the same as
+// the float operations for a 32-bit wet signal). Hands finish(i, left, right) each result
+// instead of storing it, so the engine's output step runs in the same loop.
+template <class Unit, class Wet, class Finish>
+inline void mixWetBlock(int start, int end, const double* xWide, float mix, Wet&& wet,
+                        Finish&& finish) noexcept {
   const double share = 1.0 - f64(mix);
-  lanes::forEachLane(0, n, [&]<class V>(int i) {
-    lanes::store(dry + i, lanes::roundToFloat<Unit>(share * lanes::load<V>(x + i)));
-  });
-}
-
-// out[i] = f32(wet[i] · mix) + dry[i], the sum of two floats in 32-bit arithmetic, for n
-// samples: each reverberator's last step. wet may hold 64-bit values.
-template <class Unit>
-inline void mixWetBlock(const double* wet, const double* dry, float mix, double* out,
-                        int n) noexcept {
   const double gain = f64(mix);
-  lanes::forEachLane(0, n, [&]<class V>(int i) {
-    const V scaled = lanes::roundToFloat<Unit>(lanes::load<V>(wet + i) * gain);
-    lanes::store(out + i, lanes::roundToFloat<Unit>(scaled + lanes::load<V>(dry + i)));
+  lanes::forEachLane<Unit>(start, end, [&]<class V>(int i) {
+    const lanes::FloatOf<V> dry = lanes::narrow(share * lanes::load<V>(xWide + i));
+    const auto [left, right] = wet.template operator()<V>(i);
+    finish.template operator()<V>(i, lanes::narrow(left * gain) + dry,
+                                  lanes::narrow(right * gain) + dry);
   });
 }
 
+// The wet pair of a reverberator whose wet signals are stored in 64 bits, or in 32.
+struct wideWet {
+  const double* left;
+  const double* right;
+  template <class V>
+  std::pair<V, V> operator()(int i) const noexcept {
+    return {lanes::load<V>(left + i), lanes::load<V>(right + i)};
+  }
+};
 template <class Unit>
-inline void networkReverb::process(const double* x, float mix, double* left, double* right,
-                                   int n) noexcept {
+struct floatWet {
+  const float* left;
+  const float* right;
+  template <class V>
+  std::pair<V, V> operator()(int i) const noexcept {
+    return {lanes::widenFloats<Unit>(lanes::loadFloats<V>(left + i)),
+            lanes::widenFloats<Unit>(lanes::loadFloats<V>(right + i))};
+  }
+};
+
+// The network's lowpass, a recursion whose every step waits for the one before (a multiply, an
+// add and a rounding to float: longer than the vector work of a sample). Its steps are run one
+// at a time beside the loops of other stages (lanes::forEachLane), so that the processor works
+// on both at once. `everyOther` takes only every second call, for loops with plenty of steps.
+struct lowpassRun {
+  const double* input;  // kLowpassInput · the all-passes' output
+  float* out;
+  float state;
+  int next = 0;  // the step to take next
+  int end = 0;   // steps before this one are due
+  bool everyOther = false;
+  bool skip = false;
+
+  void step() noexcept {
+    state = f32(kLowpassPole * f64(state) + input[next]);
+    out[next] = state;
+    ++next;
+  }
+  void operator()() noexcept {
+    skip = everyOther && !skip;
+    if (!skip && next < end) step();
+  }
+  // Takes every step before `until` that is still due.
+  void finish(int until) noexcept {
+    while (next < until) step();
+  }
+};
+
+template <class Unit, class Finish>
+inline void networkReverb::process(const float* /*x: the combs and the dry share take xWide*/,
+                                   const double* xWide, float mix, int n,
+                                   Finish&& finish) noexcept {
+  float* sum = work.sum;
+  double* input = work.lowpassInput;
+  float* filtered = work.filtered;
+  lowpassRun run{input, filtered, lowpass};
+  // Combs, the series all-passes and the lowpass input for [start, end).
+  auto front = [&](int start, int end, lowpassRun& side) {
+    const int count = end - start;
+    std::fill(sum + start, sum + end, 0.0f);
+    for (combTap& c : comb) {
+      combAccumulateOutputs<Unit>(c, xWide + start, sum + start, count, side);
+    }
+    for (int i = 0; i < 3; ++i) {
+      allpassRounded<Unit>(allpass[i], sum + start, sum + start, count, side);
+    }
+    lanes::forEachLane<Unit>(start, end, [&]<class V>(int i) {
+      lanes::store(input + i,
+                   kLowpassInput * lanes::widenFloats<Unit>(lanes::loadFloats<V>(sum + i)));
+    });
+  };
+  // The stages after the lowpass, for [start, end).
+  auto back = [&](int start, int end, lowpassRun& side) {
+    const int count = end - start;
+    allpassRounded<Unit>(allpass[3], filtered + start, filtered + start, count, side);
+    allpassFull<Unit>(allpass[4], filtered + start, work.a + start, count, side);
+    allpassFull<Unit>(allpass[5], filtered + start, work.b + start, count, side);
+    mixWetBlock<Unit>(start, end, xWide, mix, wideWet{work.a, work.b}, finish);
+  };
+  // The lowpass of each part runs beside the front stages of the next part, and that of the last
+  // part beside the back stages of all the others.
+  const int last = n > kLowpassPart ? (n - 1) / kLowpassPart * kLowpassPart : 0;
+  front(0, std::min(n, kLowpassPart), run);  // nothing due yet
+  run.everyOther = true;
+  for (int start = kLowpassPart; start < n; start += kLowpassPart) {
+    run.end = start;
+    front(start, std::min(n, start + kLowpassPart), run);
+  }
+  run.finish(last);
+  run.end = n;
+  run.everyOther = false;
+  back(0, last, run);
+  run.finish(n);
+  back(last, n, run);
+  lowpass = run.state;
+}
+
+template <class Unit, class Finish>
+inline void jcReverb::process(const float* x, const double* xWide, float mix, int n,
+                              Finish&& finish) noexcept {
+  float* v = work.diffused;
+  allpassRounded<Unit>(allpass[0], x, v, n);
+  allpassRounded<Unit>(allpass[1], v, v, n);
+  allpassRounded<Unit>(allpass[2], v, v, n);
+  double* vWide = work.diffusedWide;
+  widenBlock<Unit>(v, vWide, n);
   double* sum = work.sum;
-  for (int i = 0; i < n; ++i) {
-    sum[i] = 0;
-  }
+  std::fill(sum, sum + n, 0.0);
   for (combTap& c : comb) {
-    combBlock<Unit>(c, x, sum, n, CombOutput::accumulateOutputAsFloat);
+    combAccumulateInputs<Unit>(c, vWide, sum, n);
   }
-  for (int i = 0; i < 3; ++i) {
-    allpassBlock<Unit>(allpass[i], sum, sum, n, AllpassOutput::roundedToFloat);
-  }
-  // The lowpass is a recursion from sample to sample; only its input product runs ahead.
-  double* filtered = work.filtered;
-  lanes::forEachLane(0, n, [&]<class V>(int i) {
-    lanes::store(filtered + i, kLowpassInput * lanes::load<V>(sum + i));
+  float* f = work.diffused;  // the all-passes' output is no longer needed
+  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
+    lanes::storeFloats(f + i, lanes::narrow(lanes::load<V>(sum + i)));
   });
-  double state = f64(lowpass);
-  for (int i = 0; i < n; ++i) {
-    state = lanes::roundToFloat<Unit>(kLowpassPole * state + filtered[i]);
-    filtered[i] = state;
-  }
-  lowpass = f32(state);
-  allpassBlock<Unit>(allpass[3], filtered, filtered, n, AllpassOutput::roundedToFloat);
-  innerDryBlock<Unit>(x, mix, work.dry, n);
-  allpassBlock<Unit>(allpass[4], filtered, work.a, n, AllpassOutput::full);
-  allpassBlock<Unit>(allpass[5], filtered, work.b, n, AllpassOutput::full);
-  mixWetBlock<Unit>(work.a, work.dry, mix, left, n);
-  mixWetBlock<Unit>(work.b, work.dry, mix, right, n);
+  delayBlock<Unit>(output[0], f, work.a, n);
+  delayBlock<Unit>(output[1], f, work.b, n);
+  mixWetBlock<Unit>(0, n, xWide, mix, floatWet<Unit>{work.a, work.b}, finish);
 }
 
-template <class Unit>
-inline void jcReverb::process(const double* x, float mix, double* left, double* right,
-                              int n) noexcept {
-  double* v = work.diffused;
-  allpassBlock<Unit>(allpass[0], x, v, n, AllpassOutput::roundedToFloat);
-  allpassBlock<Unit>(allpass[1], v, v, n, AllpassOutput::roundedToFloat);
-  allpassBlock<Unit>(allpass[2], v, v, n, AllpassOutput::roundedToFloat);
-  double* sum = work.sum;
-  for (int i = 0; i < n; ++i) {
-    sum[i] = 0;
-  }
-  for (combTap& c : comb) {
-    combBlock<Unit>(c, v, sum, n, CombOutput::accumulateInput);
-  }
-  innerDryBlock<Unit>(x, mix, work.dry, n);
-  lanes::forEachLane(0, n, [&]<class V>(int i) {
-    lanes::store(sum + i, lanes::roundToFloat<Unit>(lanes::load<V>(sum + i)));  // f = f32(sum)
-  });
-  delayBlock<Unit>(output[0], sum, work.a, n);
-  delayBlock<Unit>(output[1], sum, work.b, n);
-  mixWetBlock<Unit>(work.a, work.dry, mix, left, n);
-  mixWetBlock<Unit>(work.b, work.dry, mix, right, n);
-}
-
-template <class Unit>
-inline void prcReverb::process(const double* x, float mix, double* left, double* right,
-                               int n) noexcept {
-  double* v = work.diffused;
-  allpassBlock<Unit>(allpass[0], x, v, n, AllpassOutput::roundedToFloat);
-  allpassBlock<Unit>(allpass[1], v, v, n, AllpassOutput::roundedToFloat);
-  innerDryBlock<Unit>(x, mix, work.dry, n);
-  combBlock<Unit>(comb[0], v, work.c, n, CombOutput::output);
-  combBlock<Unit>(comb[1], v, work.d, n, CombOutput::output);
-  mixWetBlock<Unit>(work.c, work.dry, mix, left, n);
-  mixWetBlock<Unit>(work.d, work.dry, mix, right, n);
+template <class Unit, class Finish>
+inline void prcReverb::process(const float* x, const double* xWide, float mix, int n,
+                               Finish&& finish) noexcept {
+  float* v = work.diffused;
+  allpassRounded<Unit>(allpass[0], x, v, n);
+  allpassRounded<Unit>(allpass[1], v, v, n);
+  double* vWide = work.diffusedWide;
+  widenBlock<Unit>(v, vWide, n);
+  combOutputs<Unit>(comb[0], vWide, work.c, n);
+  combOutputs<Unit>(comb[1], vWide, work.d, n);
+  mixWetBlock<Unit>(0, n, xWide, mix, floatWet<Unit>{work.c, work.d}, finish);
 }
 
 }  // namespace tovra::reverb

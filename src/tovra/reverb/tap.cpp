@@ -8,8 +8,8 @@
 namespace tovra::reverb {
 
 float tap::tick(float x) noexcept {
-  line.Write(f64(x));
-  last = f32(line.Read(length));  // the buffer only ever holds 32-bit values, so exact
+  line.Write(x);
+  last = line.Read(length);
   return last;
 }
 
@@ -32,7 +32,7 @@ void tap::setLength(int newLength, Sizing sizing) {
   }
   // A size below 1 cannot come from the length tables (lengths are at least 1); should it
   // ever, the tap stays empty and silent rather than indexing outside a buffer.
-  line = corvan::delay::New(size).line;
+  line = corvan::delay::New<float>(size).line;
   last = 0;
   length = newLength;
 }

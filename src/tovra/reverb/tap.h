@@ -16,9 +16,12 @@ enum class Sizing {
 };
 
 struct tap {
-  corvan::delay::Line line;  // owned; empty (size 0) until the first setLength
-  int length = 0;            // read distance in samples; >= 1 once a line exists
-  float last = 0;            // the value read on the previous tick
+  // Owned; empty (size 0) until the first setLength. Every value a tap stores is a 32-bit
+  // float, so the line holds 32-bit samples: the same values in half the memory, and the block
+  // routines move them without a conversion.
+  corvan::delay::BasicLine<float> line;
+  int length = 0;  // read distance in samples; >= 1 once a line exists
+  float last = 0;  // the value read on the previous tick
 
   // Writes x and returns the value written `length` ticks earlier (a pure delay).
   float tick(float x) noexcept;

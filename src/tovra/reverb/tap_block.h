@@ -1,6 +1,8 @@
 // Block versions of the taps: the same arithmetic as tick, diffuse and input over a run of
-// samples, bit for bit. Signals are arrays of 64-bit values that hold 32-bit floats (each
-// stage's stored result), so the inner loops need no width changes between stages.
+// samples, bit for bit. Signals between stages are arrays of the 32-bit values each stage
+// stores, and a stage converts to 64 bits only the operands of its 64-bit operations: on these
+// processors a conversion costs more than the arithmetic around it. A signal that several
+// stages take in 64 bits comes as a second, widened array.
 //
 // A run touches the ring in contiguous pieces: a piece is never longer than the tap's length,
 // so every value it reads was written before the piece began, and never crosses the end of
@@ -11,6 +13,7 @@
 #pragma once
 
 #include <algorithm>
+#include <type_traits>
 
 #include "tovra/reverb/lanes.h"
 #include "tovra/reverb/rounding.h"
@@ -23,36 +26,44 @@
 
 namespace tovra::reverb {
 
-// What a comb run hands on besides feeding its loop.
-enum class CombOutput {
-  accumulateOutputAsFloat,  // sum[i] = f32(sum[i] + output): a 32-bit running sum
-  accumulateInput,          // sum[i] += loop input, in 64 bits
-  output,                   // out[i] = output
-};
+// n ticks of `comb` fed with comb.input(x[i]), where `xWide` holds the inputs widened to 64
+// bits: sum[i] = sum[i] + output in 32-bit arithmetic (the network's running sum of outputs).
+template <class Unit, class Side = lanes::noSideWork>
+inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum, int n,
+                                  Side&& side = Side{}) noexcept;
 
-// n ticks of `comb` fed with comb.input(x[i]); `target` receives what `use` says.
+// The same, with sum[i] += the loop input in 64 bits (the JC reverberator collects what enters
+// its combs).
 template <class Unit>
-inline void combBlock(combTap& comb, const double* x, double* target, int n,
-                      CombOutput use) noexcept;
+inline void combAccumulateInputs(combTap& comb, const double* xWide, double* sum, int n) noexcept;
 
-// Whether an all-pass run stores its 64-bit results or rounds them to 32 bits.
-enum class AllpassOutput { full, roundedToFloat };
-
-// out[i] = allpass.diffuse(x[i]) for n samples (rounded per `use`); out may be x.
+// The same, with out[i] = the comb's output.
 template <class Unit>
-inline void allpassBlock(tap& allpass, const double* x, double* out, int n,
-                         AllpassOutput use) noexcept;
+inline void combOutputs(combTap& comb, const double* xWide, float* out, int n) noexcept;
+
+// out[i] = f32(allpass.diffuse(x[i])) for n samples; out may be x.
+template <class Unit, class Side = lanes::noSideWork>
+inline void allpassRounded(tap& allpass, const float* x, float* out, int n,
+                           Side&& side = Side{}) noexcept;
+
+// out[i] = allpass.diffuse(x[i]) for n samples, in 64 bits.
+template <class Unit, class Side = lanes::noSideWork>
+inline void allpassFull(tap& allpass, const float* x, double* out, int n,
+                        Side&& side = Side{}) noexcept;
 
 // out[i] = delay.tick(x[i]) for n samples; out must not overlap x.
 template <class Unit>
-inline void delayBlock(tap& delay, const double* x, double* out, int n) noexcept;
+inline void delayBlock(tap& delay, const float* x, float* out, int n) noexcept;
 
 // Definitions.
 
 namespace block_detail {
 
+using lanes::FloatOf;
 using lanes::load;
+using lanes::loadFloats;
 using lanes::store;
+using lanes::storeFloats;
 
 // Splits n ticks of `t` into pieces and calls piece(read, write, offset, count) for each:
 // `read` points at the value the piece's first tick reads (the one written `length` ticks
@@ -60,7 +71,7 @@ using lanes::store;
 // samples leaves the buffer. Moves the write position on after each piece.
 template <class Piece>
 inline void forEachPiece(tap& t, int n, Piece&& piece) noexcept {
-  double* buffer = t.line.Samples();
+  float* buffer = t.line.Samples();
   const int size = t.line.Len();
   const int length = t.length;  // 1 <= length < size, kept by setLength
   for (int done = 0; done < n;) {
@@ -76,83 +87,140 @@ inline void forEachPiece(tap& t, int n, Piece&& piece) noexcept {
   }
 }
 
+// Runs body.operator()<V>(i, previous) over every tick of a piece, where `previous` is the
+// tap's output one tick earlier: `last` for the piece's first tick (after a length change that
+// kept the buffer it need not be in the buffer), the value read one slot before after that.
+// The first four ticks run as one vector too, with `last` put into its first lane, unless the
+// piece starts at the buffer's first slot: then the vector steps start at the second tick. So
+// a run's vectors usually cover the same four samples as the next stage's, which can then take
+// each one straight from the store that wrote it. `side` runs beside the loop
+// (lanes::forEachLane).
+template <class Unit, class Body, class Side>
+inline void forEachTick(const tap& t, const float* read, int count, Body&& body,
+                        Side&& side) noexcept {
+  int first = 1;
+  if constexpr (!std::is_same_v<Unit, lanes::Scalar>) {
+    if (count >= lanes::kWidth && read != t.line.Samples()) {
+      lanes::WideFloat previous = loadFloats<lanes::Wide>(read - 1);
+      previous[0] = t.last;
+      body.template operator()<lanes::Wide>(0, previous);
+      side();
+      first = lanes::kWidth;
+    }
+  }
+  if (first == 1) body.template operator()<double>(0, t.last);
+  lanes::forEachLane<Unit>(
+      first, count,
+      [&]<class V>(int i) { body.template operator()<V>(i, loadFloats<V>(read + i - 1)); }, side);
+}
+
+// n ticks of a comb: writes each loop input feedback · previous + x[i] (formed in 64 bits,
+// rounded once) and hands use(i, loopInput, output) each tick's values.
+template <class Unit, class Use, class Side = lanes::noSideWork>
+inline void combTicks(combTap& comb, const double* xWide, int n, Use&& use,
+                      Side&& side = Side{}) noexcept {
+  const double feedback = f64(comb.feedback);
+  forEachPiece(comb, n, [&](const float* read, float* write, int offset, int count) {
+    const double* in = xWide + offset;
+    forEachTick<Unit>(
+        comb, read, count,
+        [&]<class V>(int i, const FloatOf<V>& previous) {
+          // Loaded before the store: with a buffer of length + 1 the write slots of this tick's
+          // lanes are the read slots of the lanes before them.
+          const FloatOf<V> output = loadFloats<V>(read + i);
+          const FloatOf<V> loopInput =
+              lanes::narrow(feedback * lanes::widenFloats<Unit>(previous) + load<V>(in + i));
+          storeFloats(write + i, loopInput);
+          use.template operator()<V>(offset + i, loopInput, output);
+        },
+        side);
+    comb.last = read[count - 1];
+  });
+}
+
+// n ticks of an all-pass section: use(i, diffused) gets each tick's 64-bit result.
+template <class Unit, class Use, class Side>
+inline void allpassTicks(tap& allpass, const float* x, int n, Use&& use, Side&& side) noexcept {
+  const float g = kAllpassGain;
+  const double wideGain = f64(kAllpassGain);
+  forEachPiece(allpass, n, [&](const float* read, float* write, int offset, int count) {
+    const float* in = x + offset;
+    forEachTick<Unit>(
+        allpass, read, count,
+        [&]<class V>(int i, const FloatOf<V>& p) {
+          const FloatOf<V> v =
+              g * p + loadFloats<V>(in + i);  // 32-bit arithmetic, as diffuse has it
+          storeFloats(write + i, v);
+          use.template operator()<V>(
+              offset + i, lanes::widenFloats<Unit>(p) - wideGain * lanes::widenFloats<Unit>(v));
+        },
+        side);
+    allpass.last = read[count - 1];
+  });
+}
+
 }  // namespace block_detail
 
-template <class Unit>
-inline void combBlock(combTap& comb, const double* x, double* target, int n,
-                      CombOutput use) noexcept {
+template <class Unit, class Side>
+inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum, int n,
+                                  Side&& side) noexcept {
   using namespace block_detail;
-  const double feedback = f64(comb.feedback);
-  block_detail::forEachPiece(
-      comb, n, [&](const double* read, double* write, int offset, int count) {
-        const double* in = x + offset;
-        double* sum = target + offset;
-        // One tick: `previous` is the last output (the value read one tick earlier).
-        auto body = [&]<class V>(int i, const V& previous) {
-          const V output = load<V>(read + i);
-          const V loopInput =
-              lanes::roundToFloat<Unit>(feedback * previous + load<V>(in + i));  // input()
-          store(write + i, loopInput);
-          switch (use) {
-            case CombOutput::accumulateOutputAsFloat:
-              store(sum + i, lanes::roundToFloat<Unit>(load<V>(sum + i) + output));
-              break;
-            case CombOutput::accumulateInput:
-              store(sum + i, load<V>(sum + i) + loopInput);
-              break;
-            case CombOutput::output:
-              store(sum + i, output);
-              break;
-          }
-        };
-        // The first tick's previous output is `last`, which need not be in the buffer (a length
-        // change that kept the buffer); later ones are the values this piece reads.
-        body(0, f64(comb.last));
-        lanes::forEachLane(1, count, [&]<class V>(int i) { body(i, load<V>(read + i - 1)); });
-        comb.last = f32(read[count - 1]);
-      });
+  combTicks<Unit>(
+      comb, xWide, n,
+      [&]<class V>(int i, const FloatOf<V>&, const FloatOf<V>& output) {
+        storeFloats(sum + i, loadFloats<V>(sum + i) + output);
+      },
+      side);
 }
 
 template <class Unit>
-inline void allpassBlock(tap& allpass, const double* x, double* out, int n,
-                         AllpassOutput use) noexcept {
+inline void combAccumulateInputs(combTap& comb, const double* xWide, double* sum, int n) noexcept {
   using namespace block_detail;
-  const double g = f64(kAllpassGain);
-  block_detail::forEachPiece(
-      allpass, n, [&](const double* read, double* write, int offset, int count) {
-        const double* in = x + offset;
-        double* result = out + offset;
-        auto body = [&]<class V>(int i, const V& p) {
-          const V gp = lanes::roundToFloat<Unit>(g * p);                // 32-bit product
-          const V v = lanes::roundToFloat<Unit>(gp + load<V>(in + i));  // 32-bit sum
-          store(write + i, v);
-          const V diffused = p - g * v;  // 64-bit, as diffuse returns it
-          store(result + i, use == AllpassOutput::roundedToFloat
-                                ? lanes::roundToFloat<Unit>(diffused)
-                                : diffused);
-        };
-        body(0, f64(allpass.last));
-        lanes::forEachLane(1, count, [&]<class V>(int i) { body(i, load<V>(read + i - 1)); });
-        allpass.last = f32(read[count - 1]);
-      });
+  combTicks<Unit>(comb, xWide, n,
+                  [&]<class V>(int i, const FloatOf<V>& loopInput, const FloatOf<V>&) {
+                    store(sum + i, load<V>(sum + i) + lanes::widenFloats<Unit>(loopInput));
+                  });
 }
 
 template <class Unit>
-inline void delayBlock(tap& delay, const double* x, double* out, int n) noexcept {
+inline void combOutputs(combTap& comb, const double* xWide, float* out, int n) noexcept {
   using namespace block_detail;
-  block_detail::forEachPiece(delay, n,
-                             [&](const double* read, double* write, int offset, int count) {
-                               const double* in = x + offset;
-                               double* result = out + offset;
-                               lanes::forEachLane(0, count, [&]<class V>(int i) {
-                                 // Loaded before the store: with a buffer of length + 1 the write
-                                 // slot of tick i + 1 is the read slot of tick i.
-                                 const V delayed = load<V>(read + i);
-                                 store(write + i, load<V>(in + i));
-                                 store(result + i, delayed);
-                               });
-                               delay.last = f32(read[count - 1]);
-                             });
+  combTicks<Unit>(comb, xWide, n, [&]<class V>(int i, const FloatOf<V>&, const FloatOf<V>& output) {
+    storeFloats(out + i, output);
+  });
+}
+
+template <class Unit, class Side>
+inline void allpassRounded(tap& allpass, const float* x, float* out, int n, Side&& side) noexcept {
+  using namespace block_detail;
+  allpassTicks<Unit>(
+      allpass, x, n,
+      [&]<class V>(int i, const V& diffused) { storeFloats(out + i, lanes::narrow(diffused)); },
+      side);
+}
+
+template <class Unit, class Side>
+inline void allpassFull(tap& allpass, const float* x, double* out, int n, Side&& side) noexcept {
+  using namespace block_detail;
+  allpassTicks<Unit>(
+      allpass, x, n, [&]<class V>(int i, const V& diffused) { store(out + i, diffused); }, side);
+}
+
+template <class Unit>
+inline void delayBlock(tap& delay, const float* x, float* out, int n) noexcept {
+  using namespace block_detail;
+  forEachPiece(delay, n, [&](const float* read, float* write, int offset, int count) {
+    const float* in = x + offset;
+    float* result = out + offset;
+    lanes::forEachLane<Unit>(0, count, [&]<class V>(int i) {
+      // Loaded before the store: with a buffer of length + 1 the write slot of tick i + 1 is the
+      // read slot of tick i.
+      const FloatOf<V> delayed = loadFloats<V>(read + i);
+      storeFloats(write + i, loadFloats<V>(in + i));
+      storeFloats(result + i, delayed);
+    });
+    delay.last = read[count - 1];
+  });
 }
 
 }  // namespace tovra::reverb

@@ -1,6 +1,6 @@
 // The block engine against the per-sample reference: for every algorithm and a range of
 // rates, states and call sizes, process over whole buffers must give exactly the bits of n
-// calls of sample, in place or not.
+// calls of sample, in place or not, on every build of the block routines.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
@@ -75,10 +75,12 @@ enum class Buffers { separate, inPlace };
 // Runs the reference and the block engine side by side from the same state, with the
 // reverberation time changed at the same call boundary in both.
 void compare(const Scenario& scenario, int algorithm, int blockSize, Buffers buffers,
-             VectorUnit unit = bestVectorUnit()) {
+             VectorUnit unit) {
   SCOPED_TRACE(scenario.name + ", algorithm " + std::to_string(algorithm) + ", block " +
                std::to_string(blockSize) + (buffers == Buffers::inPlace ? ", in place" : "") +
-               (unit == VectorUnit::avx2 ? ", AVX2" : ", SSE2"));
+               (unit == VectorUnit::avx2   ? ", AVX2"
+                : unit == VectorUnit::sse2 ? ", SSE2"
+                                           : ", scalar"));
   const float mix = 0.35f;
   Stereo in = impulseNoiseSilence(kFrames, 8000);
   {
@@ -126,23 +128,30 @@ const Scenario kMain{"48 kHz", 48000};
 const Scenario kNearDenormal{"48 kHz, input at 2^-120", 48000, 0, 0.7f, 1.3f, 0x1p-120f};
 const Scenario kDenormalInput{"48 kHz, input at 2^-135", 48000, 0, 0.7f, 1.3f, 0x1p-135f};
 
-TEST(BlockEngine, MatchesSampleForEveryAlgorithmAndBlockSize) {
+// Every build of the block routines: one lane at a time, SSE2 and AVX2. A build this processor
+// cannot run is skipped, and says so.
+class BlockEngine : public ::testing::TestWithParam<VectorUnit> {
+ protected:
+  void SetUp() override {
+    if (!vectorUnitAvailable(GetParam())) GTEST_SKIP() << "this processor has no AVX2";
+  }
+};
+
+// 100 frames: three whole 32-sample parts of the network's lowpass and a short one.
+TEST_P(BlockEngine, MatchesSampleForEveryAlgorithmAndBlockSize) {
   corvan::dsp::ScopedFlushDenormals guard;
   for (int algorithm : {0, 1, 2, 3, 4, 5, -1}) {
-    for (int blockSize : {1, 7, 64, 512, 4096}) {
+    for (int blockSize : {1, 7, 64, 100, 512, 4096}) {
       for (Buffers buffers : {Buffers::separate, Buffers::inPlace}) {
-        for (VectorUnit unit : {VectorUnit::sse2, VectorUnit::avx2}) {
-          compare(kMain, algorithm, blockSize, buffers, unit);
-        }
+        compare(kMain, algorithm, blockSize, buffers, GetParam());
       }
     }
   }
 }
 
-// AVX2 runs where the processor has it; elsewhere its cases repeat the SSE2 ones.
 // Short delays (runs of a few samples), long ones, a buffer that is exactly one longer than
 // its length (44.1 kHz: 127 in 128), kept buffers after a rate change, and no rate at all.
-TEST(BlockEngine, MatchesSampleAcrossRatesAndRateChanges) {
+TEST_P(BlockEngine, MatchesSampleAcrossRatesAndRateChanges) {
   corvan::dsp::ScopedFlushDenormals guard;
   const Scenario scenarios[] = {kNearDenormal,
                                 kDenormalInput,
@@ -155,9 +164,7 @@ TEST(BlockEngine, MatchesSampleAcrossRatesAndRateChanges) {
   for (const Scenario& scenario : scenarios) {
     for (int algorithm : {0, 1, 2, 3, 4}) {
       for (int blockSize : {7, 512}) {
-        for (VectorUnit unit : {VectorUnit::sse2, VectorUnit::avx2}) {
-          compare(scenario, algorithm, blockSize, Buffers::separate, unit);
-        }
+        compare(scenario, algorithm, blockSize, Buffers::separate, GetParam());
       }
     }
   }
@@ -165,15 +172,27 @@ TEST(BlockEngine, MatchesSampleAcrossRatesAndRateChanges) {
 
 // The engine expects flushed denormals, but it must match the reference without them too,
 // denormal tails included.
-TEST(BlockEngine, MatchesSampleWithoutTheDenormalGuard) {
+TEST_P(BlockEngine, MatchesSampleWithoutTheDenormalGuard) {
   for (const Scenario& scenario : {kMain, kNearDenormal, kDenormalInput}) {
     for (int algorithm : {0, 1, 2, 3, 4}) {
-      for (VectorUnit unit : {VectorUnit::sse2, VectorUnit::avx2}) {
-        compare(scenario, algorithm, 64, Buffers::inPlace, unit);
-      }
+      compare(scenario, algorithm, 64, Buffers::inPlace, GetParam());
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, BlockEngine,
+                         ::testing::Values(VectorUnit::scalar, VectorUnit::sse2, VectorUnit::avx2),
+                         [](const ::testing::TestParamInfo<VectorUnit>& build) {
+                           switch (build.param) {
+                             case VectorUnit::scalar:
+                               return "Scalar";
+                             case VectorUnit::sse2:
+                               return "Sse2";
+                             case VectorUnit::avx2:
+                               return "Avx2";
+                           }
+                           return "Unknown";
+                         });
 
 }  // namespace
 }  // namespace tovra::reverb

@@ -192,7 +192,7 @@ TEST_F(ReverbEngine, RateChangeKeepsPowerOfTwoBuffers) {
   Stereo out = in;
   runSamples(dsp, 3, in, out, 0.5f, 0, 3000);
   runSamples(dsp, 2, in, out, 0.5f, 0, 3000);
-  const double* networkBuffer = dsp.network.comb[0].line.Samples();
+  const float* networkBuffer = dsp.network.comb[0].line.Samples();
   const double firstSample = networkBuffer[0];
   dsp.setRate(40000);
   EXPECT_EQ(dsp.t60, 0.0f);
