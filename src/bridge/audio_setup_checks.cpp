@@ -1,0 +1,51 @@
+#include "bridge/audio_setup_checks.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "bridge/guard.h"
+#include "errors/format.h"
+
+namespace corvan::bridge {
+
+namespace {
+
+Error setupRefusal(const ProcessSetupRecord& setup) {
+  if (setup.SymbolicSampleSize != vst3::kSample32) {
+    return Errorf("setup processing: unsupported sample size %d", setup.SymbolicSampleSize);
+  }
+  if (setup.ProcessMode != vst3::kRealtime && setup.ProcessMode != vst3::kPrefetch &&
+      setup.ProcessMode != vst3::kOffline) {
+    return Errorf("setup processing: unknown process mode %d", setup.ProcessMode);
+  }
+  if (setup.MaxSamplesPerBlock <= 0 || setup.MaxSamplesPerBlock > kLargestMaxBlockSize) {
+    return Errorf("setup processing: maximum block size %d outside 1..%d", setup.MaxSamplesPerBlock,
+                  kLargestMaxBlockSize);
+  }
+  return Error();
+}
+
+}  // namespace
+
+Error checkProcessSetup(const ProcessSetupRecord& setup) {
+  Error err = setupRefusal(setup);
+  if (err) writeDiagnostic(Sprintf("corvan: %v\n", err));
+  return err;
+}
+
+void clearRefusedOutputs(const vst3::ProcessData& data, int32_t maxBlockSize) noexcept {
+  if (data.symbolicSampleSize != vst3::kSample64 || data.outputs == nullptr) return;
+  const int32_t samples = std::min(data.numSamples, maxBlockSize);
+  if (samples <= 0) return;
+  for (int32_t bus = 0; bus < data.numOutputs; ++bus) {
+    const vst3::AudioBusBuffers& buffers = data.outputs[bus];
+    if (buffers.channelBuffers64 == nullptr) continue;
+    for (int32_t channel = 0; channel < buffers.numChannels; ++channel) {
+      vst3::Sample64* samplesOut = buffers.channelBuffers64[channel];
+      if (samplesOut == nullptr) continue;
+      std::memset(samplesOut, 0, static_cast<size_t>(samples) * sizeof(vst3::Sample64));
+    }
+  }
+}
+
+}  // namespace corvan::bridge
