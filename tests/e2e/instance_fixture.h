@@ -1,5 +1,5 @@
-// One reverb instance made through the bundle's factory, with its three main interfaces, for
-// tests that drive single host calls.
+// One reverb instance made through the bundle's factory, not yet initialized, with its three
+// main interfaces, for tests that drive single host calls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,10 +30,9 @@ class InstanceTest : public BundleTest {
     controller_ = static_cast<vst3::IEditController*>(query(vst3::kIEditControllerIid));
     ASSERT_NE(processor_, nullptr);
     ASSERT_NE(controller_, nullptr);
-    ASSERT_EQ(component_->vtbl->base.initialize(component_, nullptr), vst3::kResultOk);
   }
+  // The last release terminates the instance.
   void TearDown() override {
-    component_->vtbl->base.terminate(component_);
     controller_->vtbl->base.unknown.release(controller_);
     processor_->vtbl->unknown.release(processor_);
     EXPECT_EQ(component_->vtbl->base.unknown.release(component_), 0u);

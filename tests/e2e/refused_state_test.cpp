@@ -24,6 +24,11 @@ void PutUint64(uint8_t* out, uint64_t value) {
 
 class RefusedStateTest : public InstanceTest {
  protected:
+  void SetUp() override {
+    InstanceTest::SetUp();
+    ASSERT_EQ(component_->vtbl->base.initialize(component_, nullptr), vst3::kResultOk);
+  }
+
   // A state unlike the instance's own: other parameter values and other bank slots.
   std::vector<uint8_t> foreignState() {
     std::vector<uint8_t> bytes = state();
