@@ -1,5 +1,5 @@
-// One reverb instance made through the bundle's factory, not yet initialized, with its three
-// main interfaces, for tests that drive single host calls.
+// One reverb instance made through the bundle's factory, not yet initialized, with its
+// IComponent and IAudioProcessor interfaces, for tests that drive single host calls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include "support/streams/fake_host_stream.h"
 #include "vst3/audio_processor.h"
 #include "vst3/component.h"
-#include "vst3/edit_controller.h"
 
 namespace corvan::e2e {
 
@@ -27,13 +26,10 @@ class InstanceTest : public BundleTest {
         vst3::kResultOk);
     component_ = static_cast<vst3::IComponent*>(object);
     processor_ = static_cast<vst3::IAudioProcessor*>(query(vst3::kIAudioProcessorIid));
-    controller_ = static_cast<vst3::IEditController*>(query(vst3::kIEditControllerIid));
     ASSERT_NE(processor_, nullptr);
-    ASSERT_NE(controller_, nullptr);
   }
   // The last release terminates the instance.
   void TearDown() override {
-    controller_->vtbl->base.unknown.release(controller_);
     processor_->vtbl->unknown.release(processor_);
     EXPECT_EQ(component_->vtbl->base.unknown.release(component_), 0u);
     BundleTest::TearDown();
@@ -54,7 +50,6 @@ class InstanceTest : public BundleTest {
 
   vst3::IComponent* component_ = nullptr;
   vst3::IAudioProcessor* processor_ = nullptr;
-  vst3::IEditController* controller_ = nullptr;
 };
 
 }  // namespace corvan::e2e

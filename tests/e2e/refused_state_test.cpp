@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "instance_fixture.h"
+#include "vst3/edit_controller.h"
 
 namespace corvan::e2e {
 namespace {
@@ -26,7 +27,13 @@ class RefusedStateTest : public InstanceTest {
  protected:
   void SetUp() override {
     InstanceTest::SetUp();
+    controller_ = static_cast<vst3::IEditController*>(query(vst3::kIEditControllerIid));
+    ASSERT_NE(controller_, nullptr);
     ASSERT_EQ(component_->vtbl->base.initialize(component_, nullptr), vst3::kResultOk);
+  }
+  void TearDown() override {
+    controller_->vtbl->base.unknown.release(controller_);
+    InstanceTest::TearDown();
   }
 
   // A state unlike the instance's own: other parameter values and other bank slots.
@@ -63,6 +70,8 @@ class RefusedStateTest : public InstanceTest {
     }
     return values;
   }
+
+  vst3::IEditController* controller_ = nullptr;
 };
 
 TEST_F(RefusedStateTest, RefusedStatesChangeNeitherParametersNorBank) {
