@@ -22,11 +22,9 @@ constexpr size_t kBlockEventCapacity = midi::defaultQueueCapacity;
 
 // Lists that a context without bus views may still be given by a processor that fills its
 // flat channel lists itself: room for the most channels a context's scratch is sized for.
-std::unique_ptr<processingResources> unmappedResources(
-    int32_t maxBlockSize, std::shared_ptr<param::Registry> parameters) {
+std::unique_ptr<processingResources> unmappedResources(std::shared_ptr<process::Context> context) {
   auto resources = std::make_unique<processingResources>();
-  resources->context = process::NewContext(maxBlockSize, std::move(parameters));
-  resources->maxBlockSize = maxBlockSize;
+  resources->context = std::move(context);
   resources->chunkInput.reserve(process::maxScratchChannels);
   resources->chunkOutput.reserve(process::maxScratchChannels);
   resources->blockEvents.reserve(kBlockEventCapacity);
@@ -59,7 +57,9 @@ audioPath::audioPath(componentImpl& owner, std::mutex& componentMu, int32_t& max
       maxBlockSize_(maxBlockSize),
       busConfig_(busConfig) {
   // The creation-time context: 8192 samples (the block size before any setup), no bus views.
-  ownedResources_.push_back(unmappedResources(maxBlockSize_, processor_.GetParameters()));
+  ownedResources_.push_back(
+      unmappedResources(process::NewContext(maxBlockSize_, processor_.GetParameters())));
+  ownedResources_.back()->maxBlockSize = maxBlockSize_;
   resources_.store(ownedResources_.back().get());
 }
 
@@ -79,7 +79,9 @@ Error audioPath::SetupProcessing(const ProcessSetupRecord* setup) {
   }
   if (!busConfig_) busConfig_ = processor_.GetBuses();
 
-  auto resources = unmappedResources(maxBlockSize_, processor_.GetParameters());
+  auto resources =
+      unmappedResources(process::NewContext(maxBlockSize_, processor_.GetParameters()));
+  resources->maxBlockSize = maxBlockSize_;
   process::Context& context = *resources->context;
   if (busConfig_) {
     std::unique_ptr<process::MultiBusContext> views = process::NewMultiBusContext(context);
@@ -164,7 +166,7 @@ Error audioPath::Process(vst3::ProcessData* data) {
   owner_.traceHostCall("IAudioProcessor.process", data->numSamples, data->numInputs,
                        data->numOutputs);
   if (!setupSampleSize) {
-    clearRefusedOutputs(*data, resources->maxBlockSize);
+    clearRefusedOutputs(*data, *resources);
     return errSampleSize;
   }
 

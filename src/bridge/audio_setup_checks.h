@@ -22,9 +22,12 @@ inline constexpr int32_t kLargestMaxBlockSize = 1 << 20;
 Error checkProcessSetup(const ProcessSetupRecord& setup);
 
 // [audio thread] For a process call refused for its sample size: zeroes the 64-bit output
-// channels the host handed over, at most `maxBlockSize` samples each, so that the host never
-// plays back whatever its buffers held. Buffers of any other unsupported size are left alone:
-// their sample width is unknown. Allocates nothing.
-void clearRefusedOutputs(const vst3::ProcessData& data, int32_t maxBlockSize) noexcept;
+// channels the host handed over, so that the host never plays back whatever its buffers held.
+// Host buses are paired with the layout's output buses as for 32-bit blocks, and only a bus
+// with the layout's channel count is touched, at most the setup's maximum block size of
+// samples per channel. Buffers of any other unsupported size are left alone: their sample
+// width is unknown. Allocates nothing.
+void clearRefusedOutputs(const vst3::ProcessData& data,
+                         const processingResources& resources) noexcept;
 
 }  // namespace corvan::bridge

@@ -308,26 +308,28 @@ TEST_F(AudioPathTest, RefusedBlocksCallNoProcessAudio) {
     const char* name;
     bool processing;
     int32_t sampleSize;
+    int32_t channels;
     int32_t numSamples;
-    double expected;  // what every output sample holds afterwards
+    double expected;  // what the first 32 samples of every output channel hold afterwards
   };
   const Case cases[] = {
-      {"64-bit, processing off", false, vst3::kSample64, 32, 0.0},
-      {"64-bit, processing on", true, vst3::kSample64, 32, 0.0},
-      {"64-bit, more samples than the setup's maximum", true, vst3::kSample64, 4096, 0.0},
-      {"unknown size", true, 7, 32, 7.0},
+      {"64-bit, processing off", false, vst3::kSample64, 2, 32, 0.0},
+      {"64-bit, processing on", true, vst3::kSample64, 2, 32, 0.0},
+      {"64-bit, more samples than the setup's maximum", true, vst3::kSample64, 2, 4096, 0.0},
+      {"64-bit, a bus the layout does not have", true, vst3::kSample64, 1, 32, 7.0},
+      {"unknown size", true, 7, 2, 32, 7.0},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(BridgeAudioSetProcessing(id, c.processing ? 1 : 0), vst3::kResultOk);
-    ProcessDataBuilder doubles(2, c.numSamples);
+    ProcessDataBuilder doubles(c.channels, c.numSamples);
     doubles.samples64();
     doubles.data().symbolicSampleSize = c.sampleSize;
-    for (int32_t channel = 0; channel < 2; ++channel) {
+    for (int32_t channel = 0; channel < c.channels; ++channel) {
       std::fill(doubles.output64(channel).begin(), doubles.output64(channel).end(), 7.0);
     }
     EXPECT_EQ(BridgeAudioProcess(id, &doubles.data()), vst3::kResultFalse) << c.name;
     // Never more than the setup's maximum of 32 samples is written.
-    for (int32_t channel = 0; channel < 2; ++channel) {
+    for (int32_t channel = 0; channel < c.channels; ++channel) {
       const std::vector<double>& out = doubles.output64(channel);
       EXPECT_EQ(std::count(out.begin(), out.begin() + 32, c.expected), 32) << c.name;
       EXPECT_EQ(std::count(out.begin() + 32, out.end(), 7.0), c.numSamples - 32) << c.name;

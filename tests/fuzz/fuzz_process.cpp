@@ -108,6 +108,33 @@ void addEvents(FuzzedDataProvider& input, corvan::testing::FakeEventList& events
   }
 }
 
+// A block of 64-bit samples, which no accepted setup has: refused, with its stereo output
+// cleared inside the exact-size buffers.
+void processDoubles(vst3::IAudioProcessor* processor, int32_t samples) {
+  std::vector<std::unique_ptr<double[]>> channels;
+  std::vector<double*> pointers;
+  for (int channel = 0; channel < 2; ++channel) {
+    channels.push_back(std::make_unique<double[]>(static_cast<size_t>(samples)));
+    for (int32_t i = 0; i < samples; ++i) channels.back()[static_cast<size_t>(i)] = 7.0;
+    pointers.push_back(channels.back().get());
+  }
+  vst3::AudioBusBuffers output{};
+  output.numChannels = 2;
+  output.channelBuffers64 = pointers.data();
+  vst3::ProcessData block{};
+  block.symbolicSampleSize = vst3::kSample64;
+  block.numSamples = samples;
+  block.numOutputs = 1;
+  block.outputs = &output;
+  require(processor->vtbl->process(processor, &block) == vst3::kResultFalse,
+          "a 64-bit block was not refused");
+  for (const auto& channel : channels) {
+    for (int32_t i = 0; i < samples; ++i) {
+      require(channel[static_cast<size_t>(i)] == 0.0, "a refused 64-bit block kept its output");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -126,6 +153,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int blocks = input.ConsumeIntegralInRange(1, 8);
   while (blocks-- > 0 && input.remaining_bytes() > 0) {
     const int32_t samples = input.ConsumeIntegralInRange(0, setup.maxSamplesPerBlock);
+    if (input.ConsumeIntegralInRange(0, 15) == 0) {
+      processDoubles(processor, samples);
+      continue;
+    }
     Buses inputs;
     Buses outputs;
     inputs.build(input, samples, true);
