@@ -147,8 +147,10 @@ void fuzzStreamWrapper(FuzzedDataProvider& input) {
   host.failReadAfter =
       input.ConsumeIntegralInRange(0, 7) == 0 ? input.ConsumeIntegralInRange(0, 4) : -1;
   host.reportNegativeReadCount = input.ConsumeIntegralInRange(0, 15) == 0;
+  // Below the wrapper's 4096-byte chunk: a host that claims a full chunk on every read of an
+  // ended stream is read to the 256 MiB limit by design, which only slows the search.
   host.overReportedBytes =
-      input.ConsumeIntegralInRange(0, 3) == 0 ? input.ConsumeIntegralInRange(1, 5000) : 0;
+      input.ConsumeIntegralInRange(0, 3) == 0 ? input.ConsumeIntegralInRange(1, 4095) : 0;
   host.writeLimit = input.ConsumeBool() ? std::numeric_limits<int64_t>::max()
                                         : input.ConsumeIntegralInRange<int64_t>(0, 30000);
   const corvan::vst3::StreamWrapper stream(host.Stream());
