@@ -1,3 +1,4 @@
+// The setup checks and the clearing of refused 64-bit blocks.
 #include "bridge/audio_setup_checks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The shared instance helper of the fuzz targets.
 #include "fuzz_instance.h"
 
 #include <cstdio>
