@@ -135,12 +135,14 @@ void fuzzStreamWrapper(FuzzedDataProvider& input) {
   host.tellResult = failures[input.ConsumeIntegralInRange<size_t>(0, std::size(failures) - 1)];
   host.seekResult = failures[input.ConsumeIntegralInRange<size_t>(0, std::size(failures) - 1)];
   // An end beyond the data is either near it or past the read limit from any position the data
-  // allows: a host claiming hundreds of megabytes that it then delivers a byte at a time is
-  // read to the limit by design, and only slows the search.
+  // allows, also after the writes the rest of the input can make: a host claiming hundreds of
+  // megabytes that it then delivers a byte at a time is read to the limit by design, and only
+  // slows the search.
   if (input.ConsumeIntegralInRange(0, 7) == 0) {
-    host.reportedEnd = input.ConsumeBool() ? input.ConsumeIntegralInRange<int64_t>(0, 40000)
-                                           : corvan::vst3::kMaxReadAllBytes + 1 +
-                                                 static_cast<int64_t>(host.data.size());
+    host.reportedEnd = input.ConsumeBool()
+                           ? input.ConsumeIntegralInRange<int64_t>(0, 40000)
+                           : corvan::vst3::kMaxReadAllBytes + 1 +
+                                 static_cast<int64_t>(host.data.size() + input.remaining_bytes());
   }
   host.readChunk = input.ConsumeBool() ? std::numeric_limits<int32_t>::max()
                                        : input.ConsumeIntegralInRange<int32_t>(1, 5000);
