@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "bridge/audio_setup_checks.h"
 #include "bridge/component_impl.h"
 #include "bridge/midi_events.h"
 #include "errors/format.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr size_t kMinimumOutputEvents = 128;
 constexpr size_t kBlockEventCapacity = midi::defaultQueueCapacity;
-// The largest maximum block size a setup may ask for (about 22 s at 48 kHz). The context's
-// scratch buffers grow with it, so a host passing an absurd size would otherwise make the
-// plug-in claim gigabytes; such a setup fails and the previous context stays.
-constexpr int32_t kLargestMaxBlockSize = 1 << 20;
 
 // Lists that a context without bus views may still be given by a processor that fills its
 // flat channel lists itself: room for the most channels a context's scratch is sized for.
@@ -62,6 +59,7 @@ audioPath::audioPath(componentImpl& owner, std::mutex& componentMu, int32_t& max
   // The creation-time context: 8192 samples (the block size before any setup), no bus views.
   ownedResources_.push_back(
       unmappedResources(process::NewContext(maxBlockSize_, processor_.GetParameters())));
+  ownedResources_.back()->maxBlockSize = maxBlockSize_;
   resources_.store(ownedResources_.back().get());
 }
 
@@ -72,12 +70,10 @@ Error audioPath::SetupProcessing(const ProcessSetupRecord* setup) {
   if (setup == nullptr) return Errorf("setup processing: nil process setup");
   owner_.traceHostCall("IAudioProcessor.setupProcessing", setup->MaxSamplesPerBlock,
                        setup->ProcessMode, setup->SymbolicSampleSize, setup->SampleRate);
-  if (setup->MaxSamplesPerBlock > kLargestMaxBlockSize) {
-    return Errorf("setup processing: maximum block size %d above %d", setup->MaxSamplesPerBlock,
-                  kLargestMaxBlockSize);
-  }
+  // A setup the audio path cannot honour changes nothing: the previous one stays in force.
+  if (Error err = checkProcessSetup(*setup)) return err;
   sampleRateBits_.store(std::bit_cast<uint64_t>(setup->SampleRate));
-  if (setup->MaxSamplesPerBlock > 0) maxBlockSize_ = setup->MaxSamplesPerBlock;
+  maxBlockSize_ = setup->MaxSamplesPerBlock;
   if (Error err = processor_.Initialize(setup->SampleRate, maxBlockSize_)) {
     return Errorf("setup processing: initialize processor: %w", err);
   }
@@ -85,6 +81,7 @@ Error audioPath::SetupProcessing(const ProcessSetupRecord* setup) {
 
   auto resources =
       unmappedResources(process::NewContext(maxBlockSize_, processor_.GetParameters()));
+  resources->maxBlockSize = maxBlockSize_;
   process::Context& context = *resources->context;
   if (busConfig_) {
     std::unique_ptr<process::MultiBusContext> views = process::NewMultiBusContext(context);
@@ -153,7 +150,10 @@ void audioPath::ResetContext() {
 
 Error audioPath::Process(vst3::ProcessData* data) {
   if (data == nullptr) return errNilProcessData;
-  if (!processing_.load()) return Error();
+  // Every accepted setup is for 32-bit samples, so any other size differs from the setup's and
+  // fails, also while processing is off.
+  const bool setupSampleSize = data->symbolicSampleSize == vst3::kSample32;
+  if (!processing_.load() && setupSampleSize) return Error();
   // Announced before the record is loaded, so a setup that sees no call in flight knows that
   // every later call will load the record it has just published.
   activeProcessCalls_.fetch_add(1);
@@ -165,7 +165,10 @@ Error audioPath::Process(vst3::ProcessData* data) {
   if (resources == nullptr || !resources->context) return errNoProcessConfig;
   owner_.traceHostCall("IAudioProcessor.process", data->numSamples, data->numInputs,
                        data->numOutputs);
-  if (data->symbolicSampleSize != vst3::kSample32) return errSampleSize;
+  if (!setupSampleSize) {
+    clearRefusedOutputs(*data, *resources);
+    return errSampleSize;
+  }
 
   process::Context& context = *resources->context;
   prepare(*resources, *data);

@@ -62,6 +62,8 @@ class audioProgramSelection {
 // inside one, and the audio thread must never be the one to free it.
 struct processingResources {
   std::shared_ptr<process::Context> context;
+  // The maximum block size the context was made for.
+  int32_t maxBlockSize = 0;
   // Sub-block views: reusable lists swapped into the context for one ProcessAudio call.
   std::vector<std::span<float>> chunkInput;
   std::vector<std::span<float>> chunkOutput;

@@ -31,7 +31,11 @@ uintptr_t programInfoID(void* self) {
   return static_cast<corvan::tables::ProgramInfoInterface*>(self)->componentID;
 }
 
+// A host's null out-pointer or null iid is refused, never written through or read.
 vst3::tresult queryComponent(Component* component, const char* iid, void** object) {
+  if (object == nullptr) return vst3::kInvalidArgument;
+  *object = nullptr;
+  if (iid == nullptr) return vst3::kInvalidArgument;
   void* answer = nullptr;
   if (vst3::kFUnknownIid.Matches(iid) || vst3::kIPluginBaseIid.Matches(iid) ||
       vst3::kIComponentIid.Matches(iid)) {
@@ -70,6 +74,8 @@ uint32_t releaseComponent(Component* component) {
 }  // namespace
 
 // clang-format off
+// Out-pointers (and the strings the controller reads) are checked here: a host's null answers
+// kInvalidArgument before anything is forwarded.
 // IComponent.
 CORVAN_EXPORT vst3::tresult component_queryInterface(void* self, const char* iid, void** object) noexcept { return queryComponent(fromComponent(self), iid, object); }
 CORVAN_EXPORT uint32_t component_addRef(void* self) noexcept { return addRefComponent(fromComponent(self)); }
@@ -80,7 +86,7 @@ CORVAN_EXPORT vst3::tresult component_terminate(void* self) noexcept { return Br
 CORVAN_EXPORT vst3::tresult component_getControllerClassId(void*, char*) noexcept { return vst3::kNotImplemented; }
 CORVAN_EXPORT vst3::tresult component_setIoMode(void* self, int32_t mode) noexcept { return BridgeComponentSetIoMode(fromComponent(self)->componentID, mode); }
 CORVAN_EXPORT int32_t component_getBusCount(void* self, int32_t type, int32_t dir) noexcept { return BridgeComponentGetBusCount(fromComponent(self)->componentID, type, dir); }
-CORVAN_EXPORT vst3::tresult component_getBusInfo(void* self, int32_t type, int32_t dir, int32_t index, vst3::BusInfo* bus) noexcept { return BridgeComponentGetBusInfo(fromComponent(self)->componentID, type, dir, index, bus); }
+CORVAN_EXPORT vst3::tresult component_getBusInfo(void* self, int32_t type, int32_t dir, int32_t index, vst3::BusInfo* bus) noexcept { if (bus == nullptr) return vst3::kInvalidArgument; return BridgeComponentGetBusInfo(fromComponent(self)->componentID, type, dir, index, bus); }
 CORVAN_EXPORT vst3::tresult component_getRoutingInfo(void*, vst3::RoutingInfo*, vst3::RoutingInfo*) noexcept { return vst3::kNotImplemented; }
 CORVAN_EXPORT vst3::tresult component_activateBus(void* self, int32_t type, int32_t dir, int32_t index, vst3::TBool state) noexcept { return BridgeComponentActivateBus(fromComponent(self)->componentID, type, dir, index, state); }
 CORVAN_EXPORT vst3::tresult component_setActive(void* self, vst3::TBool state) noexcept { return BridgeComponentSetActive(fromComponent(self)->componentID, state); }
@@ -92,7 +98,7 @@ CORVAN_EXPORT vst3::tresult audio_processor_queryInterface(void* self, const cha
 CORVAN_EXPORT uint32_t audio_processor_addRef(void* self) noexcept { return addRefComponent(fromAudioProcessor(self)); }
 CORVAN_EXPORT uint32_t audio_processor_release(void* self) noexcept { return releaseComponent(fromAudioProcessor(self)); }
 CORVAN_EXPORT vst3::tresult audio_processor_setBusArrangements(void* self, vst3::SpeakerArrangement* inputs, int32_t numIns, vst3::SpeakerArrangement* outputs, int32_t numOuts) noexcept { return BridgeAudioSetBusArrangements(fromAudioProcessor(self)->componentID, inputs, numIns, outputs, numOuts); }
-CORVAN_EXPORT vst3::tresult audio_processor_getBusArrangement(void* self, int32_t dir, int32_t index, vst3::SpeakerArrangement* arrangement) noexcept { return BridgeAudioGetBusArrangement(fromAudioProcessor(self)->componentID, dir, index, arrangement); }
+CORVAN_EXPORT vst3::tresult audio_processor_getBusArrangement(void* self, int32_t dir, int32_t index, vst3::SpeakerArrangement* arrangement) noexcept { if (arrangement == nullptr) return vst3::kInvalidArgument; return BridgeAudioGetBusArrangement(fromAudioProcessor(self)->componentID, dir, index, arrangement); }
 CORVAN_EXPORT vst3::tresult audio_processor_canProcessSampleSize(void* self, int32_t size) noexcept { return BridgeAudioCanProcessSampleSize(fromAudioProcessor(self)->componentID, size); }
 CORVAN_EXPORT uint32_t audio_processor_getLatencySamples(void* self) noexcept { return BridgeAudioGetLatencySamples(fromAudioProcessor(self)->componentID); }
 CORVAN_EXPORT vst3::tresult audio_processor_setupProcessing(void* self, vst3::ProcessSetup* setup) noexcept { return BridgeAudioSetupProcessing(fromAudioProcessor(self)->componentID, setup); }
@@ -111,9 +117,9 @@ CORVAN_EXPORT vst3::tresult edit_controller_setComponentState(void* self, vst3::
 CORVAN_EXPORT vst3::tresult edit_controller_setState(void* self, vst3::IBStream* state) noexcept { return BridgeEditControllerSetState(fromEditController(self)->componentID, state); }
 CORVAN_EXPORT vst3::tresult edit_controller_getState(void* self, vst3::IBStream* state) noexcept { return BridgeEditControllerGetState(fromEditController(self)->componentID, state); }
 CORVAN_EXPORT int32_t edit_controller_getParameterCount(void* self) noexcept { return BridgeEditControllerGetParameterCount(fromEditController(self)->componentID); }
-CORVAN_EXPORT vst3::tresult edit_controller_getParameterInfo(void* self, int32_t index, vst3::ParameterInfo* info) noexcept { return BridgeEditControllerGetParameterInfo(fromEditController(self)->componentID, index, info); }
-CORVAN_EXPORT vst3::tresult edit_controller_getParamStringByValue(void* self, uint32_t id, double value, vst3::TChar* text) noexcept { return BridgeEditControllerGetParamStringByValue(fromEditController(self)->componentID, id, value, text); }
-CORVAN_EXPORT vst3::tresult edit_controller_getParamValueByString(void* self, uint32_t id, vst3::TChar* text, double* value) noexcept { return BridgeEditControllerGetParamValueByString(fromEditController(self)->componentID, id, text, value); }
+CORVAN_EXPORT vst3::tresult edit_controller_getParameterInfo(void* self, int32_t index, vst3::ParameterInfo* info) noexcept { if (info == nullptr) return vst3::kInvalidArgument; return BridgeEditControllerGetParameterInfo(fromEditController(self)->componentID, index, info); }
+CORVAN_EXPORT vst3::tresult edit_controller_getParamStringByValue(void* self, uint32_t id, double value, vst3::TChar* text) noexcept { if (text == nullptr) return vst3::kInvalidArgument; return BridgeEditControllerGetParamStringByValue(fromEditController(self)->componentID, id, value, text); }
+CORVAN_EXPORT vst3::tresult edit_controller_getParamValueByString(void* self, uint32_t id, vst3::TChar* text, double* value) noexcept { if (text == nullptr || value == nullptr) return vst3::kInvalidArgument; return BridgeEditControllerGetParamValueByString(fromEditController(self)->componentID, id, text, value); }
 CORVAN_EXPORT double edit_controller_normalizedParamToPlain(void* self, uint32_t id, double value) noexcept { return BridgeEditControllerNormalizedParamToPlain(fromEditController(self)->componentID, id, value); }
 CORVAN_EXPORT double edit_controller_plainParamToNormalized(void* self, uint32_t id, double value) noexcept { return BridgeEditControllerPlainParamToNormalized(fromEditController(self)->componentID, id, value); }
 CORVAN_EXPORT double edit_controller_getParamNormalized(void* self, uint32_t id) noexcept { return BridgeEditControllerGetParamNormalized(fromEditController(self)->componentID, id); }

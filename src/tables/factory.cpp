@@ -31,12 +31,15 @@ PluginFactory* factoryOf(void* self) { return static_cast<PluginFactory*>(self);
 
 CORVAN_EXPORT vst3::tresult factory_queryInterface(void* self, const char* iid,
                                                    void** object) noexcept {
+  // A host's null out-pointer or null iid is refused, never written through or read.
+  if (object == nullptr) return vst3::kInvalidArgument;
+  *object = nullptr;
+  if (iid == nullptr) return vst3::kInvalidArgument;
   if (vst3::kFUnknownIid.Matches(iid) || vst3::kIPluginFactoryIid.Matches(iid)) {
     factoryOf(self)->refCount.fetch_add(1, std::memory_order_relaxed);
     *object = self;
     return vst3::kResultOk;
   }
-  *object = nullptr;
   return vst3::kNoInterface;
 }
 
@@ -61,6 +64,7 @@ CORVAN_EXPORT uint32_t factory_release(void* self) noexcept {
 }
 
 CORVAN_EXPORT vst3::tresult factory_getFactoryInfo(void*, vst3::PFactoryInfo* info) noexcept {
+  if (info == nullptr) return vst3::kInvalidArgument;
   BridgeGetFactoryInfo(info->vendor, info->url, info->email, &info->flags);
   return vst3::kResultOk;
 }

@@ -53,6 +53,10 @@ MemoryStream* memory_stream_new(int32_t seekable) {
 
 tresult memory_stream_query_interface(void* self, const TUID iid, void** obj) {
   if (self == nullptr || obj == nullptr) return kInvalidArgument;
+  if (iid == nullptr) {
+    *obj = nullptr;
+    return kInvalidArgument;
+  }
   if (kFUnknownIid.Matches(iid) || kIBStreamIid.Matches(iid)) {
     *obj = self;
     ++streamOf(self)->refCount;

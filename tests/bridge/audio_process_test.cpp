@@ -293,21 +293,50 @@ TEST_F(AudioPathTest, TransportCopiesOnlyValidFields) {
   }
 }
 
-// Refusals leave the host's buffers as they were and call no ProcessAudio.
-TEST_F(AudioPathTest, RefusedBlocksTouchNothing) {
+// Refused blocks call no ProcessAudio. A 64-bit block, whose size differs from every accepted
+// setup's, fails even while processing is off and gets its outputs cleared, so the host never
+// plays back stale buffers; a size of unknown width is left alone.
+TEST_F(AudioPathTest, RefusedBlocksCallNoProcessAudio) {
   create();
+  ASSERT_EQ(setup(32), vst3::kResultOk);
   ProcessDataBuilder block(2, 32);
   fill(block.output(0), 7.0f);
   // Processing off: success, nothing done.
-  ASSERT_EQ(setup(), vst3::kResultOk);
   EXPECT_EQ(BridgeAudioProcess(id, &block.data()), vst3::kResultOk);
-  ASSERT_EQ(BridgeAudioSetProcessing(id, 1), vst3::kResultOk);
-  // 64-bit samples and no data: failures.
-  block.data().symbolicSampleSize = vst3::kSample64;
-  EXPECT_EQ(BridgeAudioProcess(id, &block.data()), vst3::kResultFalse);
+  EXPECT_EQ(block.output(0), std::vector<float>(32, 7.0f));
+  struct Case {
+    const char* name;
+    bool processing;
+    int32_t sampleSize;
+    int32_t channels;
+    int32_t numSamples;
+    double expected;  // what the first 32 samples of every output channel hold afterwards
+  };
+  const Case cases[] = {
+      {"64-bit, processing off", false, vst3::kSample64, 2, 32, 0.0},
+      {"64-bit, processing on", true, vst3::kSample64, 2, 32, 0.0},
+      {"64-bit, more samples than the setup's maximum", true, vst3::kSample64, 2, 4096, 0.0},
+      {"64-bit, a bus the layout does not have", true, vst3::kSample64, 1, 32, 7.0},
+      {"unknown size", true, 7, 2, 32, 7.0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(BridgeAudioSetProcessing(id, c.processing ? 1 : 0), vst3::kResultOk);
+    ProcessDataBuilder doubles(c.channels, c.numSamples);
+    doubles.samples64();
+    doubles.data().symbolicSampleSize = c.sampleSize;
+    for (int32_t channel = 0; channel < c.channels; ++channel) {
+      std::fill(doubles.output64(channel).begin(), doubles.output64(channel).end(), 7.0);
+    }
+    EXPECT_EQ(BridgeAudioProcess(id, &doubles.data()), vst3::kResultFalse) << c.name;
+    // Never more than the setup's maximum of 32 samples is written.
+    for (int32_t channel = 0; channel < c.channels; ++channel) {
+      const std::vector<double>& out = doubles.output64(channel);
+      EXPECT_EQ(std::count(out.begin(), out.begin() + 32, c.expected), 32) << c.name;
+      EXPECT_EQ(std::count(out.begin() + 32, out.end(), 7.0), c.numSamples - 32) << c.name;
+    }
+  }
   EXPECT_EQ(BridgeAudioProcess(id, nullptr), vst3::kResultFalse);
   EXPECT_TRUE(probe->calls.empty());
-  EXPECT_EQ(block.output(0), std::vector<float>(32, 7.0f));
 }
 
 TEST_F(AudioPathTest, ProcessWithoutSetupRunsOnTheCreationContext) {

@@ -36,14 +36,44 @@ TEST_F(AudioPathTest, SetupInitializesTheProcessorAndPublishesASizedContext) {
   EXPECT_GE(context->Events().Output().Capacity(), 300u);
 }
 
-TEST_F(AudioPathTest, BlockSizeOfZeroKeepsThePreviousOne) {
+// A setup the plug-in cannot honour is refused before anything changes: the previous setup's
+// context, block size and sample rate stay, and processing goes on with them.
+TEST_F(AudioPathTest, UnhonourableSetupsAreRefusedAndKeepThePreviousOne) {
   create();
-  ASSERT_EQ(setup(0), vst3::kResultOk);
-  ASSERT_EQ(setup(300), vst3::kResultOk);
-  ASSERT_EQ(setup(-4), vst3::kResultOk);
-  const std::vector<std::pair<double, int32_t>> expected{{48000, 8192}, {48000, 300}, {48000, 300}};
+  ASSERT_EQ(setup(300, 48000), vst3::kResultOk);
+  const process::Context* before = audio().Context();
+  struct Case {
+    vst3::ProcessSetup host;
+    const char* diagnostic;
+  };
+  const Case cases[] = {
+      {{vst3::kRealtime, vst3::kSample64, 512, 96000},
+       "corvan: setup processing: unsupported sample size 1\n"},
+      {{vst3::kRealtime, 2, 512, 96000}, "corvan: setup processing: unsupported sample size 2\n"},
+      {{vst3::kRealtime, -1, 512, 96000}, "corvan: setup processing: unsupported sample size -1\n"},
+      {{3, vst3::kSample32, 512, 96000}, "corvan: setup processing: unknown process mode 3\n"},
+      {{-1, vst3::kSample32, 512, 96000}, "corvan: setup processing: unknown process mode -1\n"},
+      {{vst3::kOffline, vst3::kSample32, 0, 96000},
+       "corvan: setup processing: maximum block size 0 outside 1..1048576\n"},
+      {{vst3::kPrefetch, vst3::kSample32, -4, 96000},
+       "corvan: setup processing: maximum block size -4 outside 1..1048576\n"},
+  };
+  for (const Case& c : cases) {
+    vst3::ProcessSetup host = c.host;
+    ::testing::internal::CaptureStderr();
+    const vst3::tresult result = BridgeAudioSetupProcessing(id, &host);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.diagnostic);
+    const char* name = c.diagnostic;
+    EXPECT_EQ(result, vst3::kResultFalse) << name;
+    EXPECT_EQ(audio().Context(), before) << name;
+    EXPECT_EQ(audio().SampleRate(), 48000) << name;
+  }
+  const std::vector<std::pair<double, int32_t>> expected{{48000, 300}};
   EXPECT_EQ(probe->initializes, expected);
   EXPECT_EQ(audio().Context()->ParameterChangeCapacity(), 300u);
+  ASSERT_EQ(BridgeAudioSetProcessing(id, 1), vst3::kResultOk);
+  ProcessDataBuilder block(2, 300);
+  EXPECT_EQ(BridgeAudioProcess(id, &block.data()), vst3::kResultOk);
 }
 
 TEST_F(AudioPathTest, AbsurdMaximumBlockSizeFailsAndKeepsThePreviousContext) {

@@ -35,8 +35,9 @@ TEST_F(AudioPathTest, HostProcessesThroughTheAudioProcessorTable) {
   EXPECT_EQ(block.output(0)[64], 0.5f);
   EXPECT_EQ(probe->calls.size(), 2u);
 
-  block.data().symbolicSampleSize = vst3::kSample64;
-  EXPECT_EQ(table->process(audioProcessor, &block.data()), vst3::kResultFalse);
+  corvan::testing::ProcessDataBuilder doubles(2, 128);
+  doubles.samples64();
+  EXPECT_EQ(table->process(audioProcessor, &doubles.data()), vst3::kResultFalse);
   audioProcessor->vtbl->unknown.release(audioProcessor);
 }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "bundle_fixture.h"
+#include "instance_fixture.h"
 #include "support/streams/fake_host_stream.h"
 #include "vst3/audio_processor.h"
 #include "vst3/edit_controller.h"
@@ -22,32 +22,7 @@ std::string narrow(const char16_t* text) {
   return out;
 }
 
-class ComponentTest : public BundleTest {
- protected:
-  void SetUp() override {
-    BundleTest::SetUp();
-    vst3::PClassInfo classInfo{};
-    ASSERT_EQ(factory_->vtbl->getClassInfo(factory_, 0, &classInfo), vst3::kResultOk);
-    void* object = nullptr;
-    ASSERT_EQ(
-        factory_->vtbl->createInstance(factory_, classInfo.cid, iid(vst3::kIComponentIid), &object),
-        vst3::kResultOk);
-    component_ = static_cast<vst3::IComponent*>(object);
-    void* processor = nullptr;
-    ASSERT_EQ(component_->vtbl->base.unknown.queryInterface(
-                  component_, iid(vst3::kIAudioProcessorIid), &processor),
-              vst3::kResultOk);
-    processor_ = static_cast<vst3::IAudioProcessor*>(processor);
-  }
-  void TearDown() override {
-    processor_->vtbl->unknown.release(processor_);
-    EXPECT_EQ(component_->vtbl->base.unknown.release(component_), 0u);
-    BundleTest::TearDown();
-  }
-
-  vst3::IComponent* component_ = nullptr;
-  vst3::IAudioProcessor* processor_ = nullptr;
-};
+using ComponentTest = InstanceTest;
 
 TEST_F(ComponentTest, StereoBusesAndOnlyTheirArrangement) {
   EXPECT_EQ(component_->vtbl->getBusCount(component_, vst3::kAudio, vst3::kInput), 1);

@@ -263,6 +263,35 @@ TEST_F(StateManagerTest, PartialCustomLoaderLeavesTheSourceAfterTheBlock) {
   EXPECT_EQ(params[2]->GetNormalized(), 0.75);
 }
 
+// A block shorter than its length field never reaches the loader: a loader that consumes
+// what it is given would otherwise change the processor's state of a refused load.
+TEST_F(StateManagerTest, ShortCustomBlockNeverReachesTheLoader) {
+  int calls = 0;
+  manager.SetCustomLoadFunc([&](ByteReader& source) {
+    ++calls;
+    auto [bytes, err] = ReadUpTo(source, 1000);
+    return err;
+  });
+  const std::vector<double> before = values();
+  struct Case {
+    std::vector<uint8_t> bytes;
+    std::string want;
+  };
+  const Case cases[] = {
+      {Bytes().Header(2, 1).Record(0, 0.9).U32(1).U64(5).Text("abcd").bytes,
+       "read custom state: unexpected end of data"},
+      {Bytes().Header(2, 1).Record(0, 0.9).U32(1).U64(67108864).Text("abcd").bytes,
+       "read custom state: unexpected end of data"},
+  };
+  for (const Case& c : cases) {
+    Error err = load(c.bytes);
+    EXPECT_EQ(err.Text(), c.want);
+    EXPECT_TRUE(Is(err, ErrUnexpectedEndOfData)) << c.want;
+  }
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(values(), before);
+}
+
 TEST_F(StateManagerTest, CustomLoaderSeesOnlyItsBlock) {
   std::vector<uint8_t> seen;
   manager.SetCustomLoadFunc([&](ByteReader& source) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numeric>
 
 #include "framework/stream/error_codes.h"
@@ -83,6 +84,36 @@ TEST(StreamWrapperTest, ReadReturnsShortCountsAndReportsHostFailures) {
   host.failReadAfter = -1;
   host.reportNegativeReadCount = true;
   EXPECT_TRUE(stream.Read(buffer).err.SameAs(ErrInvalidLength));
+}
+
+// A host that claims more bytes than it was asked for is broken; believing it up to the
+// request would hand on bytes it never copied.
+TEST(StreamWrapperTest, CountsAboveTheRequestAreReadFailures) {
+  struct Case {
+    const char* name;
+    bool seekable;
+    int32_t readChunk;
+  };
+  const Case cases[] = {
+      {"one read", true, std::numeric_limits<int32_t>::max()},
+      {"several reads", true, 3},
+      {"chunked, not seekable", false, std::numeric_limits<int32_t>::max()},
+  };
+  for (const Case& c : cases) {
+    FakeHostStream host(counting(10));
+    host.seekable = c.seekable;
+    host.readChunk = c.readChunk;
+    host.overReportedBytes = 5000;
+    StreamWrapper stream(host.Stream());
+    std::vector<uint8_t> buffer(8);
+    auto [count, err] = stream.Read(buffer);
+    EXPECT_TRUE(err.SameAs(ErrInvalidLength)) << c.name;
+    EXPECT_EQ(count, 0) << c.name;
+    host.position = 0;
+    auto [bytes, readAllErr] = stream.ReadAll();
+    EXPECT_TRUE(readAllErr.SameAs(ErrInvalidLength)) << c.name;
+    EXPECT_TRUE(bytes.empty()) << c.name;
+  }
 }
 
 TEST(StreamWrapperTest, StreamErrorShowsTheCodeAsUnsigned) {

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "errors/format.h"
@@ -114,18 +115,27 @@ Error Manager::loadCustom(ByteReader& source, uint32_t version) const {
       if (Error err = Discard(source, length)) return Errorf("skip custom state: %w", err);
       return ErrNoCustomLoader;
     }
-    LimitedReader block(source, length);
-    if (Error err = customLoad(block)) return Errorf("load custom state: %w", err);
-    if (Error err = Discard(block, block.Remaining())) {
-      return Errorf("skip trailing custom state: %w", err);
-    }
-    return {};
+    // The whole block is read before the loader sees any of it, so a block cut short fails
+    // before the processor's own state changes. The buffer grows with the bytes the source
+    // really delivers; a claimed length alone never reserves memory.
+    auto [block, readErr] = ReadUpTo(source, static_cast<size_t>(length));
+    if (readErr) return Errorf("read custom state: %w", readErr);
+    if (block.size() < length) return Errorf("read custom state: %w", ErrUnexpectedEndOfData);
+    return loadCompleteBlock(block);
   }
   if (!customLoad) {
     if (Error err = DiscardAll(source)) return Errorf("skip custom state: %w", err);
     return ErrNoCustomLoader;
   }
-  if (Error err = customLoad(source)) return Errorf("load custom state: %w", err);
+  // Unframed blocks run to the end of the source; read all of it first for the same reason.
+  auto [block, readErr] = ReadUpTo(source, std::numeric_limits<size_t>::max());
+  if (readErr) return Errorf("read custom state: %w", readErr);
+  return loadCompleteBlock(block);
+}
+
+Error Manager::loadCompleteBlock(std::span<const uint8_t> block) const {
+  BufferReader blockReader(block);
+  if (Error err = customLoad(blockReader)) return Errorf("load custom state: %w", err);
   return {};
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "errors/error.h"
 #include "framework/param/registry.h"
@@ -48,13 +49,15 @@ class Manager {
 
   // Any write error stops the save; bytes already written stay written.
   Error Save(ByteWriter& sink) const;
-  // All or nothing for the parameters: they change only when the header, the records and the
-  // custom block were read without error. ErrNoCustomLoader arrives after the values were
-  // applied.
+  // All or nothing: the parameters change only when the header, the records and the custom
+  // block were read without error, and the custom loader runs only on a block read in full.
+  // ErrNoCustomLoader arrives after the values were applied.
   Error Load(ByteReader& source) const;
 
  private:
   Error loadCustom(ByteReader& source, uint32_t version) const;
+  // Runs the custom loader over a block that was read in full.
+  Error loadCompleteBlock(std::span<const uint8_t> block) const;
 
   std::shared_ptr<param::Registry> registry;
   CustomSaveFunc customSave;

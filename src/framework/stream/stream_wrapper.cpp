@@ -53,9 +53,10 @@ Result<int32_t> StreamWrapper::Read(std::span<uint8_t> buffer) const {
   int32 count = 0;
   const tresult result = stream_read(stream, buffer.data(), request, &count);
   if (result != kResultOk) return {0, NewStreamError("read", result)};
-  if (count < 0) return {0, ErrInvalidLength};
-  // A host that claims more than it was asked for is not believed past the request.
-  return {std::min(count, request), {}};
+  // A count outside [0, request] means the host's stream is broken: what it copied cannot be
+  // told from what it claims, so nothing of this read is used.
+  if (count < 0 || count > request) return {0, ErrInvalidLength};
+  return {count, {}};
 }
 
 Result<int32_t> StreamWrapper::Write(std::span<const uint8_t> buffer) const {

@@ -42,8 +42,8 @@ class StreamWrapper {
  public:
   explicit StreamWrapper(IBStream* hostStream) : stream(hostStream) {}
 
-  // Fewer bytes than asked is not an error; a negative count from the host is
-  // ErrInvalidLength.
+  // Fewer bytes than asked is not an error; a negative count from the host, or one above the
+  // request, is ErrInvalidLength.
   Result<int32_t> Read(std::span<uint8_t> buffer) const;
   // One host call offering min(size, kMaxStreamRequest) bytes. A count different from the
   // bytes offered is (count, ErrShortWrite). A buffer larger than one request is written only

@@ -22,6 +22,20 @@ ProcessDataBuilder::ProcessDataBuilder(int32_t channels, int32_t samples) : chan
   data_.outputs = &outputBus_;
 }
 
+ProcessDataBuilder& ProcessDataBuilder::samples64() {
+  samples64_.assign(samples_.size(), std::vector<double>(static_cast<size_t>(data_.numSamples)));
+  inputPointers64_.clear();
+  outputPointers64_.clear();
+  for (int32_t channel = 0; channel < channels_; ++channel) {
+    inputPointers64_.push_back(samples64_[static_cast<size_t>(channel)].data());
+    outputPointers64_.push_back(output64(channel).data());
+  }
+  inputBus_.channelBuffers64 = inputPointers64_.data();
+  outputBus_.channelBuffers64 = outputPointers64_.data();
+  data_.symbolicSampleSize = vst3::kSample64;
+  return *this;
+}
+
 ProcessDataBuilder& ProcessDataBuilder::inputChanges(vst3::IParameterChanges* changes) {
   data_.inputParameterChanges = changes;
   return *this;

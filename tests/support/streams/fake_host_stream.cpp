@@ -47,7 +47,8 @@ tresult FakeHostStream::read(void* self, void* buffer, int32 numBytes, int32* nu
   }
   stream.position += count;
   if (numBytesRead != nullptr) {
-    *numBytesRead = stream.reportNegativeReadCount ? -1 : static_cast<int32>(count);
+    *numBytesRead =
+        stream.reportNegativeReadCount ? -1 : static_cast<int32>(count + stream.overReportedBytes);
   }
   return kResultOk;
 }

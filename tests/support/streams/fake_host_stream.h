@@ -47,6 +47,8 @@ class FakeHostStream {
   vst3::tresult readFailure = vst3::kResultFalse;
   // When set, reported as the read count instead of the real one (bytes are still copied).
   bool reportNegativeReadCount = false;
+  // Added to the count each read reports, for streams that claim more than they copied.
+  int32_t overReportedBytes = 0;
 
   // Writes: at most `writeLimit` bytes accepted in total (the rest is a short write); every
   // write returns `writeResult` when it is not kResultOk, writing nothing.
