@@ -8,6 +8,7 @@
 #include "tovra/info_command.h"
 #include "tovra/moduleinfo_command.h"
 #include "tovra/render_command.h"
+#include "tovra/snapshot_command.h"
 #include "tovra/tone_command.h"
 
 namespace {
@@ -25,6 +26,8 @@ void usage(std::FILE* out) {
       "  tone OUT.wav [--rate HZ]        write a short dry test signal (clicks and a chord)\n"
       "  moduleinfo [BUNDLE] [--output FILE|-]\n"
       "                                  write the bundle's Contents/Resources/moduleinfo.json\n"
+      "  snapshot OUT.png [BUNDLE] [--scale S] [--class 0|1] [--program NAME] [--set N=V]...\n"
+      "                                  the editor as it paints itself, as a PNG (no display)\n"
       "BUNDLE defaults to %s\n",
       TOVRA_DEFAULT_BUNDLE);
 }
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
   if (command == "bench") return tovra::tool::RunBench(words, stdout, stderr);
   if (command == "tone") return tovra::tool::RunTone(words, stdout, stderr);
   if (command == "moduleinfo") return tovra::tool::RunModuleInfo(words, stdout, stderr);
+  if (command == "snapshot") return tovra::tool::RunSnapshot(words, stdout, stderr);
   std::fprintf(stderr, "tovra: unknown command %s (see tovra --help)\n", command.c_str());
   return 1;
 }
