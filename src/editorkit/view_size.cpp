@@ -1,0 +1,91 @@
+// The editor's sizes: host resizing, the size constraint, content scaling with its roll-back,
+// and the repaint of the whole frame at the window's size.
+#include <cmath>
+#include <limits>
+
+#include "editorkit/errors.h"
+#include "editorkit/view.h"
+
+namespace corvan::editorkit {
+namespace {
+
+// round(side × factor), halves away from zero; false when it does not fit a window side.
+bool scaledSide(int32_t side, double factor, int32_t* scaled) {
+  const double product = std::round(side * factor);
+  if (!(product >= 1 && product <= std::numeric_limits<int32_t>::max())) return false;
+  *scaled = static_cast<int32_t>(product);
+  return true;
+}
+
+}  // namespace
+
+Error view::Resize(plugin::EditorSize newSize) {
+  if (newSize.Width <= 0 || newSize.Height <= 0) return ErrInvalidSize;
+  const bool resizable = static_cast<bool>(opts.Constrain);
+  if (!resizable && newSize != target) return ErrFixedSize;
+  if (win) {
+    if (Error err = win->Resize({newSize.Width, newSize.Height})) return err;
+  }
+  size = newSize;
+  if (resizable) target = newSize;
+  dirty = true;
+  flush();
+  return {};
+}
+
+plugin::EditorSize resizableView::ConstrainSize(plugin::EditorSize proposed) {
+  plugin::EditorSize accepted = options().Constrain(proposed);
+  if (accepted.Width < 1) accepted.Width = 1;
+  if (accepted.Height < 1) accepted.Height = 1;
+  return accepted;
+}
+
+Error view::SetScaleFactor(float factor) {
+  if (!opts.Scalable && factor != 1) return ErrScalingNotSupported;
+  // The host's 32-bit factor is widened exactly; the products are rounded in 64 bits.
+  const double f = factor;
+  if (!(f >= opts.MinScale && f <= opts.MaxScale)) return ErrScaleOutOfRange;
+  const plugin::EditorSize logical = content->LogicalSize();
+  plugin::EditorSize scaled;
+  if (!scaledSide(logical.Width, f, &scaled.Width) ||
+      !scaledSide(logical.Height, f, &scaled.Height)) {
+    return ErrScaleOutOfRange;
+  }
+  const plugin::EditorSize previousTarget = target;
+  const double previousScale = scale;
+  target = scaled;
+  scale = f;
+  if (!win || target == size) return {};
+  const uint64_t g = gen;
+  Error err = ctx.RequestResize(scaled);
+  if (err && gen == g && target == scaled && scale == f) {
+    target = previousTarget;
+    scale = previousScale;
+  }
+  return err;
+}
+
+void view::flush() {
+  if (!dirty || !win) return;
+  dirty = false;
+  native::Point pixels;
+  if (opts.BackingResolution) {
+    pixels = win->BackingSize();
+  } else {
+    const native::Size reported = win->Size();
+    pixels = {reported.Width, reported.Height};
+  }
+  if (pixels.X <= 0 || pixels.Y <= 0) return;
+  const plugin::EditorSize logical = content->LogicalSize();
+  if (logical.Width <= 0 || logical.Height <= 0) return;  // no scale to paint at
+  if (frame.Width != pixels.X || frame.Height != pixels.Y) frame = Image::New(pixels.X, pixels.Y);
+  Frame painted{&frame, logical, static_cast<double>(pixels.X) / logical.Width,
+                static_cast<double>(pixels.Y) / logical.Height};
+  const uint64_t g = gen;
+  content->Paint(painted);
+  if (gen != g) return;
+  // A window whose parent is gone refuses the frame; its destruction arrives as an event.
+  win->Present(frame.View());
+}
+
+}  // namespace corvan::editorkit
