@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/editor/editor.h"
 #include "errors/error.h"
+#include "framework/editor/editor.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/plugin/plugin.h"
 

@@ -110,6 +110,7 @@ vst3::tresult FakePlugFrame::registerTimer(void* self, vst3::ITimerHandler* hand
   FakePlugFrame* owner = static_cast<Loop*>(self)->owner;
   owner->events.push_back("registerTimer");
   ++owner->registerCalls;
+  if (owner->duringRegisterTimer) owner->duringRegisterTimer();
   if (owner->refuseTimers) return vst3::kResultFalse;
   handler->vtbl->unknown.addRef(handler);
   owner->timers_.push_back({handler, interval});

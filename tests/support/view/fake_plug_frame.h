@@ -48,6 +48,8 @@ class FakePlugFrame {
   // Runs inside resizeView, after the request is recorded.
   std::function<void(vst3::IPlugView* view, vst3::ViewRect* size)> duringResize;
   bool refuseTimers = false;
+  // Runs inside registerTimer, before the registration is answered.
+  std::function<void()> duringRegisterTimer;
   int registerCalls = 0;
 
  private:
