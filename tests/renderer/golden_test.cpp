@@ -3,6 +3,8 @@
 // Regenerate the golden image (after a deliberate change) with
 //   TOVRA_REGENERATE_GOLDEN=1 build/tests/renderer/renderer_test
 //   --gtest_filter=GoldenTest.EditorSceneMatchesTheGoldenImage
+#include "support/golden/golden.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,11 +15,14 @@
 
 #include "renderer/context.h"
 #include "renderer/editor_scene.h"
-#include "renderer/png_io.h"
 #include "renderer/simd/dispatch.h"
 
 namespace corvan::renderer::testing {
 namespace {
+
+using corvan::testing::ExpectMatchesGolden;
+using corvan::testing::ReadPng;
+using corvan::testing::RgbaImage;
 
 const std::string GoldenPath = std::string(TOVRA_TEST_DATA_DIR) + "/renderer/editor_scene.png";
 
@@ -30,39 +35,9 @@ RgbaImage renderScene() {
 }
 
 void expectMatchesGolden() {
-  const RgbaImage actual = renderScene();
-  if (std::getenv("TOVRA_REGENERATE_GOLDEN") != nullptr) {
-    ASSERT_EQ(WritePng(GoldenPath, actual), "");
-    GTEST_SKIP() << "golden image regenerated: " << GoldenPath;
-  }
-  RgbaImage golden;
-  ASSERT_EQ(ReadPng(GoldenPath, golden), "");
-  ASSERT_EQ(golden.width, actual.width);
-  ASSERT_EQ(golden.height, actual.height);
-  if (golden.pixels == actual.pixels) return;
-
-  // Differences shown as red intensity over a dimmed copy of the golden image.
-  RgbaImage diff = golden;
-  int mismatched = 0;
-  for (size_t i = 0; i < diff.pixels.size(); i += 4) {
-    int delta = 0;
-    for (size_t c = 0; c < 4; ++c) {
-      delta = std::max(delta, std::abs(golden.pixels[i + c] - actual.pixels[i + c]));
-    }
-    mismatched += delta > 0 ? 1 : 0;
-    diff.pixels[i] =
-        static_cast<uint8_t>(delta > 0 ? std::min(255, 64 + delta * 4) : golden.pixels[i] / 4);
-    diff.pixels[i + 1] = static_cast<uint8_t>(golden.pixels[i + 1] / 4);
-    diff.pixels[i + 2] = static_cast<uint8_t>(golden.pixels[i + 2] / 4);
-    diff.pixels[i + 3] = 255;
-  }
-  const std::string name =
-      std::string("editor_scene.") + std::string(simd::ActiveImplementation().name);
-  const std::filesystem::path out = std::filesystem::path(TOVRA_BUILD_DIR) / "renderer_golden";
-  std::filesystem::create_directories(out);
-  EXPECT_EQ(WritePng((out / (name + ".actual.png")).string(), actual), "");
-  EXPECT_EQ(WritePng((out / (name + ".diff.png")).string(), diff), "");
-  FAIL() << mismatched << " pixels differ from " << GoldenPath << "; see " << out.string();
+  ExpectMatchesGolden(
+      renderScene(), GoldenPath, "renderer_golden",
+      std::string("editor_scene.") + std::string(simd::ActiveImplementation().name));
 }
 
 TEST(GoldenTest, EditorSceneMatchesTheGoldenImage) { expectMatchesGolden(); }

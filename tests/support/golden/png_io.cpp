@@ -1,11 +1,11 @@
 // PNG input and output through libpng's simplified interface.
-#include "renderer/png_io.h"
+#include "support/golden/png_io.h"
 
 #include <png.h>
 
 #include <cstring>
 
-namespace corvan::renderer::testing {
+namespace corvan::testing {
 
 std::string WritePng(const std::string& path, const RgbaImage& image) {
   png_image png;
@@ -38,4 +38,4 @@ std::string ReadPng(const std::string& path, RgbaImage& image) {
   return {};
 }
 
-}  // namespace corvan::renderer::testing
+}  // namespace corvan::testing

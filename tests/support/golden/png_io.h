@@ -1,11 +1,11 @@
-// Reading and writing 8-bit RGBA PNG files for the golden-image tests.
+// Reading and writing 8-bit RGBA PNG files for the golden-image tests of every subsystem.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace corvan::renderer::testing {
+namespace corvan::testing {
 
 struct RgbaImage {
   int width = 0;
@@ -17,4 +17,4 @@ struct RgbaImage {
 std::string WritePng(const std::string& path, const RgbaImage& image);
 std::string ReadPng(const std::string& path, RgbaImage& image);
 
-}  // namespace corvan::renderer::testing
+}  // namespace corvan::testing
