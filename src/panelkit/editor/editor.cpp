@@ -46,9 +46,7 @@ editor::editor(const plugin::EditorContext& editorContext, std::unique_ptr<Panel
 
 editor::~editor() { CloseList(); }
 
-plugin::EditorSize editor::LogicalSize() {
-  return {panel->Layout().Width, panel->Layout().Height};
-}
+plugin::EditorSize editor::LogicalSize() { return {panel->Layout().Width, panel->Layout().Height}; }
 
 void editor::Attached(editorkit::Kit& attachedKit) {
   kit = &attachedKit;
@@ -59,9 +57,9 @@ void editor::Attached(editorkit::Kit& attachedKit) {
 
 void editor::Detached(editorkit::Kit&) { panel->Detach(); }
 
-void editor::Paint(editorkit::Frame& frame) {
-  renderer::Image image = imageOf(*frame.RGBA);
-  panel->Paint(image, std::min(frame.ScaleX, frame.ScaleY));
+void editor::Paint(editorkit::Frame& painted) {
+  renderer::Image image = imageOf(*painted.RGBA);
+  panel->Paint(image, std::min(painted.ScaleX, painted.ScaleY));
 }
 
 void editor::Tick(editorkit::Kit&) {

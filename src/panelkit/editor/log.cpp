@@ -7,7 +7,7 @@
 namespace corvan::panelkit {
 
 std::string datedLine(const std::tm& local, std::string_view text) {
-  char stamp[32];
+  char stamp[96];  // room for any int the fields hold
   std::snprintf(stamp, sizeof stamp, "%04d/%02d/%02d %02d:%02d:%02d ", local.tm_year + 1900,
                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   std::string line = stamp;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/bus/configuration.h"
 #include "errors/check.h"
 #include "errors/format.h"
+#include "framework/bus/configuration.h"
 #include "framework/param/builder.h"
 #include "framework/param/registry.h"
 #include "framework/process/context.h"

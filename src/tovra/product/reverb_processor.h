@@ -11,9 +11,9 @@
 #include "framework/param/parameter.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/process/base_processor.h"
+#include "panelkit/panel/layout.h"
 #include "tovra/programbank/bank.h"
 #include "tovra/reverb/reverb_dsp.h"
-#include "panelkit/panel/layout.h"
 
 namespace tovra::product {
 
