@@ -6,6 +6,7 @@
 #include "editorkit/content.h"
 #include "editorkit/errors.h"
 #include "editorkit/options.h"
+#include "editorkit/paint.h"
 #include "editorkit/param_drag.h"
 #include "editorkit/window_opener.h"
 #include "framework/editor/editor.h"

@@ -1,8 +1,9 @@
-// The kit's RGBA image and the options' defaults.
+// The kit's RGBA image, painting a content into it, and the options' defaults.
 #include <cstddef>
 
 #include "editorkit/content.h"
 #include "editorkit/options.h"
+#include "editorkit/paint.h"
 
 namespace corvan::editorkit {
 
@@ -17,6 +18,17 @@ Image Image::New(int32_t width, int32_t height) {
 }
 
 native::RGBA Image::View() const { return native::RGBA{Pix, Stride, {{0, 0}, {Width, Height}}}; }
+
+bool PaintFrame(Content& content, int32_t width, int32_t height, Image& image) {
+  if (width <= 0 || height <= 0) return false;
+  const plugin::EditorSize logical = content.LogicalSize();
+  if (logical.Width <= 0 || logical.Height <= 0) return false;  // no scale to paint at
+  if (image.Width != width || image.Height != height) image = Image::New(width, height);
+  Frame frame{&image, logical, static_cast<double>(width) / logical.Width,
+              static_cast<double>(height) / logical.Height};
+  content.Paint(frame);
+  return true;
+}
 
 Options WithDefaults(Options options) {
   if (options.Tick <= std::chrono::nanoseconds::zero()) options.Tick = defaultTick;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "editorkit/errors.h"
+#include "editorkit/paint.h"
 #include "editorkit/view.h"
 
 namespace corvan::editorkit {
@@ -75,14 +76,8 @@ void view::flush() {
     const native::Size reported = win->Size();
     pixels = {reported.Width, reported.Height};
   }
-  if (pixels.X <= 0 || pixels.Y <= 0) return;
-  const plugin::EditorSize logical = content->LogicalSize();
-  if (logical.Width <= 0 || logical.Height <= 0) return;  // no scale to paint at
-  if (frame.Width != pixels.X || frame.Height != pixels.Y) frame = Image::New(pixels.X, pixels.Y);
-  Frame painted{&frame, logical, static_cast<double>(pixels.X) / logical.Width,
-                static_cast<double>(pixels.Y) / logical.Height};
   const uint64_t g = gen;
-  content->Paint(painted);
+  if (!PaintFrame(*content, pixels.X, pixels.Y, frame)) return;
   if (gen != g) return;
   // A window whose parent is gone refuses the frame; its destruction arrives as an event.
   win->Present(frame.View());

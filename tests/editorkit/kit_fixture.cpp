@@ -98,10 +98,17 @@ void KitTest::SetUp() {
   ASSERT_FALSE(plugin::RegisterClasses({plugin_}));
 }
 
-void KitTest::TearDown() {
+void KitTest::releaseInstance() {
   if (view != nullptr) view->vtbl->unknown.release(view);
   if (controller_ != nullptr) controller_->vtbl->base.unknown.release(controller_);
   if (component_ != nullptr) component_->vtbl->base.unknown.release(component_);
+  view = nullptr;
+  controller_ = nullptr;
+  component_ = nullptr;
+}
+
+void KitTest::TearDown() {
+  releaseInstance();
   EXPECT_EQ(host.frameReferences(), 0) << "a frame reference was not given back";
   EXPECT_EQ(host.loopReferences(), 0) << "a run-loop reference was not given back";
   EXPECT_TRUE(host.timers().empty()) << "a timer is still registered";
@@ -175,23 +182,23 @@ void DirectKitTest::SetUp() {
   parameters.values = {{3, 0.25}};
 }
 
-void DirectKitTest::make() {
-  plugin::EditorContext context(
+plugin::EditorContext ScriptedHost::context(std::vector<std::string>& log) {
+  return plugin::EditorContext(
       nullptr,
-      [this](plugin::EditorSize size) {
+      [this, &log](plugin::EditorSize size) {
         log.push_back(Sprintf("RequestResize %dx%d", size.Width, size.Height));
         resizeRequests.push_back(size);
         if (duringResize) duringResize();
         return resizeAnswer;
       },
-      [this](std::chrono::nanoseconds interval,
-             std::function<void()> tick) -> Result<plugin::StopTimerFunction> {
+      [this, &log](std::chrono::nanoseconds interval,
+                   std::function<void()> tick) -> Result<plugin::StopTimerFunction> {
         log.push_back("StartTimer");
         intervals.push_back(interval);
         if (duringStartTimer) duringStartTimer();
         if (timerError) return {nullptr, timerError};
         tickFunction = std::move(tick);
-        return {[this] {
+        return {[this, &log] {
                   log.push_back("StopTimer");
                   ++stops;
                   tickFunction = nullptr;
@@ -199,7 +206,10 @@ void DirectKitTest::make() {
                 {}};
       },
       nullptr);
-  editor = New(context, std::make_shared<RecordingContent>(content), options, memory);
+}
+
+void DirectKitTest::make() {
+  editor = New(context(log), std::make_shared<RecordingContent>(content), options, memory);
   ASSERT_NE(editor, nullptr);
 }
 

@@ -23,6 +23,15 @@
 
 namespace corvan::editorkit {
 
+// An event of `kind` at window pixel (x, y).
+inline native::Event eventOf(native::EventKind kind, double x = 0, double y = 0) {
+  native::Event event;
+  event.Kind = kind;
+  event.X = x;
+  event.Y = y;
+  return event;
+}
+
 // What the content heard and painted, and how it answers. `log` is shared with the parameters
 // so that the order of host edits and content calls shows.
 struct ContentProbe {
@@ -72,6 +81,8 @@ class KitTest : public ::testing::Test {
 
   // Makes the instance and its view with the current `options`; the frame is set.
   void createView();
+  // Releases the view and the instance, as a host closing the plug-in does.
+  void releaseInstance();
   vst3::tresult attach(uintptr_t parent = 0x4A00001);
   vst3::tresult removed();
   vst3::tresult onSize(int32_t width, int32_t height);
@@ -105,9 +116,27 @@ class KitTest : public ::testing::Test {
   vst3::IEditController* controller_ = nullptr;
 };
 
-// The kit on its own, with a scripted context: the host's resize and timer services are
-// functions of the test, so that error texts and every step's generation check show directly.
-class DirectKitTest : public ::testing::Test {
+// A scripted host for the kit on its own: the resize and timer services are functions of the
+// test, so that error texts and every step's generation check show directly.
+struct ScriptedHost {
+  // A context whose services are this host's; calls are noted in `log`.
+  plugin::EditorContext context(std::vector<std::string>& log);
+  // One timer tick, when a timer runs.
+  void tick() {
+    if (tickFunction) tickFunction();
+  }
+
+  std::vector<plugin::EditorSize> resizeRequests;
+  Error resizeAnswer;
+  std::function<void()> duringResize, duringStartTimer;
+  Error timerError;
+  std::vector<std::chrono::nanoseconds> intervals;
+  std::function<void()> tickFunction;  // the running timer's tick; empty once stopped
+  int stops = 0;
+};
+
+// The kit on its own, with a scripted host and in-memory windows.
+class DirectKitTest : public ::testing::Test, public ScriptedHost {
  public:
   void SetUp() override;
   void TearDown() override;
@@ -119,10 +148,6 @@ class DirectKitTest : public ::testing::Test {
     return dynamic_cast<plugin::ScalableEditor&>(*editor).SetScaleFactor(factor);
   }
   plugin::EditorInput& input() { return dynamic_cast<plugin::EditorInput&>(*editor); }
-  // One timer tick, when a timer runs.
-  void tick() {
-    if (tickFunction) tickFunction();
-  }
 
   Options options;
   std::shared_ptr<MemoryWindows> memory = std::make_shared<MemoryWindows>();
@@ -131,15 +156,6 @@ class DirectKitTest : public ::testing::Test {
   std::shared_ptr<ContentProbe> content = std::make_shared<ContentProbe>();
   ParamDrag drag{&parameters};
   std::unique_ptr<plugin::EditorView> editor;
-
-  // The host: resize requests and their answer, the running timers, hooks inside each call.
-  std::vector<plugin::EditorSize> resizeRequests;
-  Error resizeAnswer;
-  std::function<void()> duringResize, duringStartTimer;
-  Error timerError;
-  std::vector<std::chrono::nanoseconds> intervals;
-  std::function<void()> tickFunction;  // the running timer's tick; empty once stopped
-  int stops = 0;
 };
 
 }  // namespace corvan::editorkit
