@@ -25,6 +25,21 @@ constexpr double farOutside = 1 << 28;
 
 }  // namespace
 
+void arcPoints(double x, double y, double radius, double from, double to,
+               std::vector<point>& points) {
+  points.clear();
+  // The segment count comes from the logical length, before scaling, so an arc has the same
+  // points at every scale.
+  const double segments = std::ceil(std::abs(to - from) * radius / 1.5);
+  if (!std::isfinite(segments)) return;
+  const int n = static_cast<int>(std::clamp(segments, 0.0, maxArcSegments));
+  for (int i = 0; i <= n + 2; ++i) {
+    // The last point lies exactly at `to`, whatever the rounding of the steps before it.
+    const double angle = i == n + 2 ? to : from + i * (to - from) / (n + 2);
+    points.push_back({x + std::cos(angle) * radius, y + std::sin(angle) * radius});
+  }
+}
+
 void canvas::target(const renderer::Image& img, double scale) {
   if (scale != scale_ || !hasFaces_) {
     faces_.clear();
@@ -75,18 +90,7 @@ void canvas::line(std::span<const point> points, double width, Color ink) {
 
 void canvas::arc(double x, double y, double radius, double from, double to, double width,
                  Color ink) {
-  // The segment count comes from the logical length, before scaling, so an arc has the same
-  // points at every scale.
-  const double segments = std::ceil(std::abs(to - from) * radius / 1.5);
-  if (!std::isfinite(segments)) return;
-  const int n = static_cast<int>(std::clamp(segments, 0.0, maxArcSegments));
-  arcPoints_.resize(static_cast<size_t>(n) + 3);
-  for (int i = 0; i <= n + 2; ++i) {
-    // The last point lies exactly at `to`, whatever the rounding of the steps before it.
-    const double angle = i == n + 2 ? to : from + i * (to - from) / (n + 2);
-    arcPoints_[static_cast<size_t>(i)] = {x + std::cos(angle) * radius,
-                                          y + std::sin(angle) * radius};
-  }
+  arcPoints(x, y, radius, from, to, arcPoints_);
   line(arcPoints_, width, ink);
 }
 

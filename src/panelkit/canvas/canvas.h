@@ -24,6 +24,13 @@ struct faceKey {
   friend auto operator<=>(const faceKey&, const faceKey&) = default;
 };
 
+// The polyline that arc draws, in logical units: n + 3 points with n = ceiling(|to − from| ·
+// radius / 1.5) (the length divided by 1.5, at most 16384), evenly spaced in angle, the first
+// exactly at `from` and the last exactly at `to`. Nothing for a sweep or radius that is not
+// finite.
+void arcPoints(double x, double y, double radius, double from, double to,
+               std::vector<point>& points);
+
 // One per drawing surface, used by one editor on the UI thread. Empty until the first target;
 // every paint pass calls target first. Nothing is reported: what falls outside the image is
 // clipped. Shape colours are made opaque; only text keeps the ink's alpha.
