@@ -148,11 +148,11 @@ Result<base> newBase(const Control& control, const Source& source, std::string_v
   built.common = control.common();
   if (built.common.Local) {
     built.param = built.common.Local.get();
-  } else {
+  } else if (control.editsParameter()) {
     built.param = source.Get(built.common.ID);
   }
   if (built.param == nullptr) {
-    if (!control.needsParameter()) return {std::move(built), {}};
+    if (!control.editsParameter()) return {std::move(built), {}};
     return {{}, Errorf("panelkit: %q has no parameter %d", title, built.common.ID)};
   }
   built.steps = built.param->StepCount;

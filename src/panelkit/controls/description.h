@@ -59,8 +59,9 @@ class Control {
   virtual ~Control() = default;
   virtual const panelkit::Common& common() const = 0;
   virtual Result<std::unique_ptr<widget>> build(base built) const = 0;
-  // Whether building fails when the parameter cannot be found.
-  virtual bool needsParameter() const { return true; }
+  // Whether the control edits the parameter named by ID; one that does not has a parameter only
+  // when Local gives it one.
+  virtual bool editsParameter() const { return true; }
 };
 
 inline constexpr double dialRadius = 24;
@@ -99,7 +100,7 @@ class Choice final : public Control {
   Result<std::unique_ptr<widget>> build(base built) const override;
 };
 
-// A push button; it needs no parameter and shows its Label.
+// A push button: it shows its Label and calls Pushed; it has a parameter only through Local.
 class Button final : public Control {
  public:
   panelkit::Common Common;
@@ -110,7 +111,7 @@ class Button final : public Control {
 
   const panelkit::Common& common() const override { return Common; }
   Result<std::unique_ptr<widget>> build(base built) const override;
-  bool needsParameter() const override { return false; }
+  bool editsParameter() const override { return false; }
 };
 
 // A value between minus and plus buttons, with a typed-value field in the middle.

@@ -29,8 +29,15 @@ Result<std::unique_ptr<fileDialog>> fileDialog::Start(const std::vector<std::str
   std::vector<char*> words;
   for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
   words.push_back(nullptr);
+  // A process group of its own, so that killing it also ends the processes it started (which
+  // would otherwise keep the pipe open and the waiting task waiting).
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t child = -1;
-  const int failed = posix_spawnp(&child, words[0], &actions, nullptr, words.data(), environ);
+  const int failed = posix_spawnp(&child, words[0], &actions, &attributes, words.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   if (failed != 0) {
@@ -71,7 +78,7 @@ std::optional<std::string> fileDialog::poll() {
 }
 
 void fileDialog::kill() {
-  if (!chosen->ready.load(std::memory_order_acquire) && process > 0) ::kill(process, SIGKILL);
+  if (!chosen->ready.load(std::memory_order_acquire) && process > 0) ::kill(-process, SIGKILL);
   if (waiter.joinable()) waiter.join();
 }
 

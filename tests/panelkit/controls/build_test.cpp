@@ -156,13 +156,13 @@ TEST(ControlBuild, ChoiceEntriesComeFromNamesValuesOrSteps) {
   auto [v, valuedErr] = buildOver(registry, valued);
   ASSERT_FALSE(valuedErr);
   const auto& c = dynamic_cast<const choice&>(*v);
-  EXPECT_EQ(c.names, (std::vector<std::string>{"0.00 %", "25.00 %", "50.00 %", "100.00 %"}));
+  EXPECT_EQ(c.names, (std::vector<std::string>{"0 %", "25 %", "50 %", "100 %"}));
   EXPECT_EQ(v->data().stops, 3);
   EXPECT_EQ(c.field(), (rect{10, 20, 76, 24}));
   EXPECT_EQ(v->hit(85, 30), partValue);
   EXPECT_EQ(v->hit(86, 30), partBody);
   EXPECT_EQ(v->hit(110, 30), partNone);
-  EXPECT_EQ(c.text(0.3), "30.00 %");
+  EXPECT_EQ(c.text(0.3), "30 %");
 }
 
 TEST(ControlBuild, ChoiceEntryArithmeticBetweenEntries) {

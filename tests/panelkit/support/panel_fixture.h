@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,14 +82,19 @@ inline constexpr uint32_t t60ID = 0;
 inline constexpr uint32_t mixID = 1;
 inline constexpr uint32_t algorithmID = 2;
 
+// Whole numbers, as the reverb shows its time and mix.
+inline std::string whole(double plain) {
+  return Errorf("%d", static_cast<int64_t>(std::lround(plain))).Text();
+}
+
 inline std::shared_ptr<param::Registry> reverbParameters() {
   auto registry = param::NewRegistry();
   std::vector<param::ChoiceOption> algorithms;
   const char* names[] = {"NRev", "JCRev", "PRCRev", "NRev + JCRev", "JCRev + PRCRev"};
   for (int i = 0; i < 5; ++i) algorithms.push_back({static_cast<double>(i), names[i], {}});
   EXPECT_FALSE(registry->Add({
-      param::New(t60ID, "T60").Range(10, 5000).Default(500).Unit("ms").Build(),
-      param::New(mixID, "Mix").Range(0, 100).Default(30).Unit("%").Build(),
+      param::New(t60ID, "T60").Range(10, 5000).Default(500).Unit("ms").Formatter(whole, {}).Build(),
+      param::New(mixID, "Mix").Range(0, 100).Default(30).Unit("%").Formatter(whole, {}).Build(),
       param::Choice(algorithmID, "Algorithm", algorithms).Build(),
   }));
   return registry;
@@ -125,7 +131,7 @@ inline Layout reverbLayout() {
 
 // A panel over the reverb's parameters, attached to a recording window, with a hand clock.
 class PanelTest : public ::testing::Test {
- protected:
+ public:
   void build(Layout layout) {
     auto [made, err] = Panel::New(params, RegistrySource(registry), std::move(layout));
     ASSERT_FALSE(err) << err.Text();
