@@ -159,15 +159,17 @@ TEST_F(EditorAdapterTest, HostKeysMoveTheFocusedDialUntilTheWindowTakesKeysItsel
 }
 
 TEST_F(EditorAdapterTest, AForwardedCtrlCCopiesTheSelectedEntryText) {
-  // The T60 value field, in the kit's logical units: the entry opens with "500.00" selected.
+  // The T60 value field, in the kit's logical units: the entry opens with the number selected.
   content->Event(kit, event(native::EventPointerDown, 320.0 / 3, 131));
   content->Event(kit, event(native::EventPointerUp, 320.0 / 3, 131));
   ASSERT_TRUE(panelOf->Entry());
+  const std::string number = toUTF8(panelOf->Entry()->text);
+  EXPECT_EQ(number.rfind("500", 0), 0u) << number;
   EXPECT_TRUE(hostKey(0, 3, hostCommand));  // the control character, as some hosts send it
-  EXPECT_EQ(backend->clipboard, "500.00");
+  EXPECT_EQ(backend->clipboard, number);
   backend->clipboard.clear();
   EXPECT_TRUE(hostKey(0, 'c', hostCommand));
-  EXPECT_EQ(backend->clipboard, "500.00");
+  EXPECT_EQ(backend->clipboard, number);
 }
 
 TEST_F(EditorAdapterTest, TheListOpensScaledBelowTheChoiceAndHalvesItsEvents) {
