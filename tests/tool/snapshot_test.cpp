@@ -1,6 +1,7 @@
 // `tovra snapshot` on the real bundle: the whole editor as it paints itself, pixel for pixel
 // against the goldens in tests/data/editor, and the command's refusals.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ TEST(SnapshotTest, TheEditorPaintsAsItsGoldens) {
       {"retained", {"--class", "1"}, 320, 196, "Tovra Reverb (Retained)"},
       {"retained@2x", {"--class", "1", "--scale", "2"}, 640, 392, "Tovra Reverb (Retained)"},
   };
+  // The pictures need no display server.
+  unsetenv("DISPLAY");
   Scratch scratch;
   for (const SnapshotCase& test : cases) {
     SCOPED_TRACE(test.golden);

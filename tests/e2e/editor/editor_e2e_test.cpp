@@ -116,6 +116,24 @@ TEST_F(ReverbEditorTest, TheAlgorithmListOpensAsAPopupAndAClickChoosesJCRev) {
   EXPECT_TRUE(repainted(before, algorithmBox));
 }
 
+TEST_F(ReverbEditorTest, RemovedWithTheListOpenTheEditorLeavesNoPopup) {
+  open();
+  const size_t topLevel = children(screen->root).size();
+  clickAt(200, boxY);
+  ASSERT_TRUE(until([&] { return children(screen->root).size() == topLevel + 1; }));
+  EXPECT_EQ(view->vtbl->removed(view), vst3::kResultOk);
+  sync();
+  EXPECT_EQ(children(screen->root).size(), topLevel);
+  EXPECT_TRUE(children(parent).empty());
+  // Attached again, the editor starts without a list.
+  ASSERT_EQ(view->vtbl->attached(view, reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
+                                 vst3::kPlatformTypeX11EmbedWindowID),
+            vst3::kResultOk);
+  for (int round = 0; round < 3; ++round) tick();
+  EXPECT_EQ(children(screen->root).size(), topLevel);
+  EXPECT_EQ(children(parent).size(), 1u);
+}
+
 TEST_F(ReverbEditorTest, TypingASecondsValueIntoTheValueFieldSetsMilliseconds) {
   open();
   clickAt(t60X, valueY);
