@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "framework/bus/configuration.h"
 #include "errors/error.h"
+#include "framework/bus/configuration.h"
 #include "framework/midi/event.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/process/context.h"

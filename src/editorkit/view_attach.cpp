@@ -60,7 +60,10 @@ Error view::Attach(const plugin::EditorPlatform& platform, uintptr_t parent) {
   win = std::move(opened);
 
   // On X11 the timer is what pumps the window's events: without it there is no editor.
-  auto [stopTimer, timerErr] = ctx.StartTimer(opts.Tick, [this] { tick(); });
+  // A tick of this attachment's timer that a host delivers after it was stopped reaches nothing.
+  auto [stopTimer, timerErr] = ctx.StartTimer(opts.Tick, [this, g] {
+    if (gen == g) tick();
+  });
   if (gen != g) {
     if (stopTimer) stopTimer();
     return ErrRemovedDuringTimerRegistration;

@@ -216,6 +216,20 @@ TEST_F(DirectKitTest, AContentMayAttachTheEditorAgainFromInsideAnEvent) {
   editor->Remove();
 }
 
+TEST_F(DirectKitTest, ATickOfAStoppedTimerReachesNothing) {
+  make();
+  ASSERT_FALSE(attach());
+  const std::function<void()> stale = tickFunction;
+  editor->Remove();
+  ASSERT_FALSE(attach());
+  window().Inject(eventOf(native::EventPointerMove));
+  stale();  // a host that still delivers the old timer once
+  EXPECT_TRUE(window().Pumped.empty());
+  tick();
+  EXPECT_EQ(window().Pumped, std::vector<int>{1});
+  editor->Remove();
+}
+
 TEST_F(DirectKitTest, AWindowDestroyedUnderTheEditorRemovesIt) {
   make();
   ASSERT_FALSE(attach());

@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "framework/bus/configuration.h"
 #include "errors/error.h"
+#include "framework/bus/configuration.h"
 #include "framework/param/registry.h"
 
 namespace corvan::process {

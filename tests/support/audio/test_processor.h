@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/bus/configuration.h"
 #include "errors/error.h"
+#include "framework/bus/configuration.h"
 #include "framework/midi/event.h"
 #include "framework/param/builder.h"
 #include "framework/param/registry.h"
