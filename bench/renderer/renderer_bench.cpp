@@ -2,18 +2,19 @@
 // against memset; the ratios are printed after the run, measured in the same process.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "cairo_context.h"
 #include "renderer/context.h"
 #include "renderer/editor_scene.h"
+#include "support/cairo_context.h"
+#include "support/ratio_reporter.h"
 
 namespace corvan::renderer::bench {
 namespace {
+
+using corvan::bench::CairoContext;
 
 using testing::DrawScene;
 using testing::EditorScene;
@@ -77,54 +78,13 @@ BENCHMARK(cairoScene)->Name("Scene/cairo/640x392")->Arg(2);
 BENCHMARK(clearImage)->Name("Clear/640x392");
 BENCHMARK(memsetImage)->Name("Memset/640x392");
 
-// Keeps each benchmark's real time per iteration so that the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      // In seconds, whatever unit the console shows. With --benchmark_repetitions the median
-      // stands for the benchmark; otherwise its single run does.
-      const double seconds =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      const std::string& name = run.run_name.function_name;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        medians_[name] = seconds;
-      } else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        times_[name] = seconds;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void PrintRatios() const {
-    std::printf("\n");
-    ratio("ours / cairo at 320x196 (goal <= 1.0)", "Scene/ours/320x196", "Scene/cairo/320x196");
-    ratio("ours / cairo at 640x392 (goal <= 1.0)", "Scene/ours/640x392", "Scene/cairo/640x392");
-    ratio("Clear / memset at 640x392 (goal <= 1.5)", "Clear/640x392", "Memset/640x392");
-  }
-
- private:
-  void ratio(const char* label, const std::string& ours, const std::string& reference) const {
-    const auto& times = medians_.empty() ? times_ : medians_;
-    const auto a = times.find(ours), b = times.find(reference);
-    if (a == times.end() || b == times.end() || b->second <= 0) return;
-    std::printf("%-42s %8.3f  (%.2f us vs %.2f us)\n", label, a->second / b->second,
-                a->second * 1e6, b->second * 1e6);
-  }
-
-  std::map<std::string, double> times_;
-  std::map<std::string, double> medians_;
-};
-
 }  // namespace
 }  // namespace corvan::renderer::bench
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  corvan::renderer::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return corvan::bench::RunWithRatios(
+      argc, argv,
+      {{"ours / cairo at 320x196 (goal <= 1.0)", "Scene/ours/320x196", "Scene/cairo/320x196"},
+       {"ours / cairo at 640x392 (goal <= 1.0)", "Scene/ours/640x392", "Scene/cairo/640x392"},
+       {"Clear / memset at 640x392 (goal <= 1.5)", "Clear/640x392", "Memset/640x392"}});
 }

@@ -24,10 +24,14 @@ inline constexpr Color colorGrid{0x2C, 0x2C, 0x2F, 255};        // graph grid li
 inline constexpr Color colorSecond{0x62, 0xB0, 0xDC, 255};      // a graph's second curve
 inline constexpr Color colorError{0xE8, 0x60, 0x4C, 255};       // text in the error tone
 
-// a + (b − a)·t per channel, the integer part of the value + 0.5; always opaque.
+// a + (b − a)·t per channel, the integer part of the value + 0.5; always opaque. A t outside
+// 0 … 1 (or not a number) cannot leave the channel's range: the value is held to 0 … 255.
 constexpr Color mix(Color a, Color b, double t) {
   auto channel = [t](uint8_t from, uint8_t to) {
-    return static_cast<uint8_t>(static_cast<int>(from + (to - from) * t + 0.5));
+    const double value = from + (to - from) * t + 0.5;
+    if (!(value >= 0)) return uint8_t{0};
+    if (value >= 255) return uint8_t{255};
+    return static_cast<uint8_t>(static_cast<int>(value));
   };
   return {channel(a.R, b.R), channel(a.G, b.G), channel(a.B, b.B), 255};
 }

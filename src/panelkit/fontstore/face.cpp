@@ -138,16 +138,28 @@ void Face::Draw(const renderer::Image& image, int64_t penX, int baseline, render
     const int64_t top = int64_t{baseline} - mask.top;
     const int64_t firstColumn = std::max<int64_t>(0, -left);
     const int64_t endColumn = std::min<int64_t>(mask.width, image.width - left);
+    if (firstColumn >= endColumn) return;
     for (int row = 0; row < mask.rows; ++row) {
       const int64_t y = top + row;
-      if (y < 0 || y >= image.height || firstColumn >= endColumn) continue;
+      if (y < 0 || y >= image.height) continue;
       const std::span<uint8_t> pixels = image.rows.Row(static_cast<int>(y));
+      // Rows are at least width × 4 bytes; a shorter one (the end of the buffer) is cut.
+      const int64_t end =
+          std::min<int64_t>(endColumn, static_cast<int64_t>(pixels.size() / 4) - left);
       const uint8_t* coverage = mask.coverage.data() + static_cast<ptrdiff_t>(row) * mask.width;
-      for (int64_t column = firstColumn; column < endColumn; ++column) {
-        const size_t offset = static_cast<size_t>(left + column) * 4;
-        if (coverage[column] == 0 || offset + 4 > pixels.size()) continue;
-        renderer::pixels::StraightBlender::BlendPix(pixels.data() + offset, ink.R, ink.G, ink.B,
-                                                    ink.A, coverage[column]);
+      for (int64_t column = firstColumn; column < end; ++column) {
+        const int cover = coverage[column];
+        if (cover == 0) continue;
+        uint8_t* pixel = pixels.data() + static_cast<size_t>(left + column) * 4;
+        if (cover == 255 && ink.A == 255) {
+          // What blending gives for a full cover of an opaque ink, without the arithmetic.
+          pixel[0] = ink.R;
+          pixel[1] = ink.G;
+          pixel[2] = ink.B;
+          pixel[3] = 255;
+          continue;
+        }
+        renderer::pixels::StraightBlender::BlendPix(pixel, ink.R, ink.G, ink.B, ink.A, cover);
       }
     }
   });

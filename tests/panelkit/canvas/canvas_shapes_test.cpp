@@ -136,20 +136,21 @@ TEST(CanvasShapesTest, ArcPointsFollowTheLengthAndHitBothEnds) {
       {"the same backwards", 24, 1, 0, 19},
       {"the dial's sweep", 24, 3 * pi / 4, 9 * pi / 4, 79},  // ceil(75.4) + 3
       {"a length just over a multiple of 1.5", 1, 0, 3.0000001, 6},
+      // 6 × (0.2 / 6) is 0.20000000000000004: the last point must still be exactly at 0.2.
+      {"a sweep whose last step rounds off", 24, 0, 0.2, 7},
       {"radius 0", 0, 0, 2, 3},
       {"an absurd radius is bounded", 1e12, 0, 1, 16384 + 3},
       {"a sweep that is not a number", 24, 0, std::nan(""), 0},
   };
   std::vector<point> points;
   for (const arcCase& c : cases) {
-    arcPoints(50, 40, c.radius, c.from, c.to, points);
+    // Centred on the origin, so that no addition hides the last bits of a point.
+    arcPoints(0, 0, c.radius, c.from, c.to, points);
     ASSERT_EQ(points.size(), c.points) << c.name;
     if (points.empty()) continue;
-    EXPECT_EQ(points.front(),
-              (point{50 + std::cos(c.from) * c.radius, 40 + std::sin(c.from) * c.radius}))
+    EXPECT_EQ(points.front(), (point{std::cos(c.from) * c.radius, std::sin(c.from) * c.radius}))
         << c.name;
-    EXPECT_EQ(points.back(),
-              (point{50 + std::cos(c.to) * c.radius, 40 + std::sin(c.to) * c.radius}))
+    EXPECT_EQ(points.back(), (point{std::cos(c.to) * c.radius, std::sin(c.to) * c.radius}))
         << c.name;
     if (c.radius > 1e6) continue;
     // Evenly spaced: every chord has the same length.

@@ -54,6 +54,17 @@ TEST(CanvasTextTest, EachAlignmentPutsTheAnchorAtItsEdge) {
   }
 }
 
+TEST(CanvasTextTest, AlignedPensSnapFromHalfAPixel) {
+  // "AV" at 12 pixels is 967/64 wide, an odd count, so halving it truncates. Anchors chosen
+  // to put the aligned pen exactly half a pixel past 10 snap it up to 11; one 1/64 less
+  // would snap it down to 10.
+  const double width = 967;
+  const auto atEleven = drawText({11, 30, 12, false, alignLeft, "AV"}, 1);
+  EXPECT_EQ(drawText({(672 + 483) / 64.0, 30, 12, false, alignCenter, "AV"}, 1), atEleven);
+  EXPECT_EQ(drawText({(672 + width) / 64.0, 30, 12, false, alignRight, "AV"}, 1), atEleven);
+  EXPECT_NE(drawText({(671 + width) / 64.0, 30, 12, false, alignRight, "AV"}, 1), atEleven);
+}
+
 TEST(CanvasTextTest, InkLiesBetweenTheAnchorAndItsWidth) {
   pixelImage image(120, 40, black);
   canvas surface;

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "panelkit/canvas/geometry.h"
 #include "panelkit/canvas/theme.h"
 #include "renderer/context.h"
 #include "support/golden/png_io.h"
@@ -19,6 +20,10 @@ inline void PrintTo(const Color& c, std::ostream* out) {
   for (uint8_t v : {c.R, c.G, c.B, c.A}) *out << digits[v >> 4] << digits[v & 15];
 }
 }  // namespace corvan::renderer
+
+namespace corvan::panelkit {
+inline void PrintTo(const point& p, std::ostream* out) { *out << '(' << p.x << ", " << p.y << ')'; }
+}  // namespace corvan::panelkit
 
 namespace corvan::panelkit::testing {
 

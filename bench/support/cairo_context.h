@@ -1,11 +1,14 @@
-// The drawing-context calls of the editor scene, carried out with cairo on an image surface.
+// The drawing-context calls of the renderer, carried out with cairo on an image surface: the
+// peer that the benchmarks measure our drawing against.
 #pragma once
 
 #include <cairo.h>
 
 #include "renderer/color.h"
 
-namespace corvan::renderer::bench {
+namespace corvan::bench {
+
+using renderer::Color;
 
 class CairoContext {
  public:
@@ -26,6 +29,9 @@ class CairoContext {
   void FillRoundedRectangle(double x, double y, double w, double h, double r);
   void FillCircle(double cx, double cy, double r);
 
+  // For drawing that has no drawing-context call, such as text.
+  cairo_t* Cairo() { return cr_; }
+
   // Makes sure all drawing has reached the pixels.
   void Flush() { cairo_surface_flush(surface_); }
 
@@ -38,4 +44,4 @@ class CairoContext {
   Color stroke_{0, 0, 0, 255};
 };
 
-}  // namespace corvan::renderer::bench
+}  // namespace corvan::bench

@@ -1,9 +1,9 @@
 // Cairo peer of the drawing context: the same calls, cairo's own rasterizer.
-#include "cairo_context.h"
+#include "support/cairo_context.h"
 
 #include <numbers>
 
-namespace corvan::renderer::bench {
+namespace corvan::bench {
 
 CairoContext::CairoContext(int width, int height)
     : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
@@ -69,4 +69,4 @@ void CairoContext::FillCircle(double cx, double cy, double r) {
   cairo_fill(cr_);
 }
 
-}  // namespace corvan::renderer::bench
+}  // namespace corvan::bench
