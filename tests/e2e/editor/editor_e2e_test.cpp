@@ -89,6 +89,21 @@ TEST_F(ReverbEditorTest, DraggingTheT60DialIsOneEditAndChangesItsValueText) {
   EXPECT_TRUE(repainted(before, t60Value));
 }
 
+TEST_F(ReverbEditorTest, TheWheelOverMixTurnsItByOnePercentANotch) {
+  open();
+  const std::vector<uint8_t> before = read(mixValue);
+  pointAt(640.0 / 3, dialY);
+  for (int button : {4, 4, 5, 4}) {  // up, up, down, up: two notches up in the end
+    fakeButton(static_cast<uint8_t>(button), true);
+    fakeButton(static_cast<uint8_t>(button), false);
+  }
+  ASSERT_TRUE(until([&] { return calls("performEdit", mix).size() == 4; }));
+  EXPECT_NEAR(plain(mix), 32, 1e-9);
+  EXPECT_EQ(calls("beginEdit", mix).size(), 4u);  // each notch is a complete edit
+  EXPECT_EQ(calls("endEdit", mix).size(), 4u);
+  EXPECT_TRUE(repainted(before, mixValue));
+}
+
 TEST_F(ReverbEditorTest, ADoubleClickOnTheKnobResetsT60To500Milliseconds) {
   open();
   ASSERT_EQ(controller->vtbl->setParamNormalized(controller, t60, 0.5), vst3::kResultOk);
