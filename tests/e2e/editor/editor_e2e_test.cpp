@@ -151,7 +151,10 @@ TEST_F(ReverbEditorTest, RemovedWithTheListOpenTheEditorLeavesNoPopup) {
 
 TEST_F(ReverbEditorTest, TypingASecondsValueIntoTheValueFieldSetsMilliseconds) {
   open();
+  const std::vector<uint8_t> before = read(t60Value);
   clickAt(t60X, valueY);
+  // The entry shows in the field once the editor has taken the click, and with it the focus.
+  ASSERT_TRUE(repainted(before, t60Value));
   typeKeys({'0', '.', '8', ' ', 's', 0xff0d /* Return */});
   ASSERT_TRUE(until([&] { return !calls("performEdit", t60).empty(); }));
   EXPECT_NEAR(plain(t60), 800, 1e-9);
