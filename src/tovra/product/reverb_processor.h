@@ -11,9 +11,12 @@
 #include "framework/param/parameter.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/process/base_processor.h"
-#include "panelkit/panel/layout.h"
 #include "tovra/programbank/bank.h"
 #include "tovra/reverb/reverb_dsp.h"
+
+namespace corvan::panelkit {
+struct Layout;
+}  // namespace corvan::panelkit
 
 namespace tovra::product {
 

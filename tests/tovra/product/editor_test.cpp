@@ -2,6 +2,7 @@
 // panel it paints, attached off-screen.
 #include <gtest/gtest.h>
 
+#include "panelkit/panel/layout.h"
 #include "support/view/offscreen_capture.h"
 #include "support/view/recording_parameters.h"
 #include "tovra/product/reverb_parameters.h"
