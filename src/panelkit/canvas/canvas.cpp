@@ -51,17 +51,17 @@ void canvas::target(const renderer::Image& img, double scale) {
 }
 
 void canvas::clear(Color ink) {
-  if (ctx_ != nullptr) ctx_->Clear(opaque(ink));
+  if (ready()) ctx_->Clear(opaque(ink));
 }
 
 void canvas::fill(const rect& area, Color ink) {
-  if (ctx_ == nullptr) return;
+  if (!ready()) return;
   ctx_->SetColor(opaque(ink));
   ctx_->FillRectangle(area.x * scale_, area.y * scale_, area.w * scale_, area.h * scale_);
 }
 
 void canvas::round(const rect& area, double radius, Color ink) {
-  if (ctx_ == nullptr) return;
+  if (!ready()) return;
   ctx_->SetColor(opaque(ink));
   ctx_->FillRoundedRectangle(area.x * scale_, area.y * scale_, area.w * scale_, area.h * scale_,
                              radius * scale_);
@@ -73,13 +73,13 @@ void canvas::box(const rect& area, double radius, Color ink, Color border) {
 }
 
 void canvas::disc(double x, double y, double radius, Color ink) {
-  if (ctx_ == nullptr) return;
+  if (!ready()) return;
   ctx_->SetColor(opaque(ink));
   ctx_->FillCircle(x * scale_, y * scale_, radius * scale_);
 }
 
 void canvas::line(std::span<const point> points, double width, Color ink) {
-  if (ctx_ == nullptr || points.empty()) return;
+  if (!ready() || points.empty()) return;
   ctx_->SetStrokeColor(opaque(ink));
   ctx_->SetLineWidth(width * scale_);
   ctx_->BeginPath();
@@ -98,7 +98,7 @@ void canvas::text(double x, double y, double size, bool bold, align alignment, C
                   std::string_view s) {
   // A size no face can be made at draws nothing, like text outside the image.
   const double pixels = size * scale_;
-  if (ctx_ == nullptr || s.empty() || !(pixels > 0) || !(pixels <= fontstore::maxFaceSize)) return;
+  if (!ready() || s.empty() || !(pixels > 0) || !(pixels <= fontstore::maxFaceSize)) return;
   const double anchor = x * scale_ * 64;
   const double baselineY = y * scale_;
   if (!(std::abs(anchor) < farOutside * 64) || !(std::abs(baselineY) < farOutside)) return;
@@ -114,6 +114,8 @@ void canvas::text(double x, double y, double size, bool bold, align alignment, C
   const auto baseline = static_cast<int>(std::lround(baselineY));
   drawing.Draw(img_, pen, baseline, ink, s);
 }
+
+bool canvas::ready() const { return ctx_ != nullptr && scale_ > 0 && std::isfinite(scale_); }
 
 fontstore::Face& canvas::face(double size, bool bold) {
   auto [at, added] = faces_.try_emplace(faceKey{size, bold});

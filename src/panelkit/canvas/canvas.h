@@ -43,7 +43,7 @@ class canvas {
   // Draws into `img` at `scale` device pixels per logical unit. The image's memory must stay
   // valid while the canvas draws into it. A new scale starts an empty face cache (text then
   // uses faces at the new pixel size); a different image (other memory, size or stride) gets
-  // a new drawing context.
+  // a new drawing context. A scale that is not a positive number draws nothing.
   void target(const renderer::Image& img, double scale);
 
   // Every pixel becomes `ink`.
@@ -67,6 +67,8 @@ class canvas {
   double scale() const { return scale_; }
 
  private:
+  // Targeted at a usable scale.
+  bool ready() const;
   fontstore::Face& face(double size, bool bold);
 
   renderer::Image img_;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "panelkit/canvas/canvas.h"
@@ -196,6 +197,19 @@ TEST(CanvasShapesTest, ANewImageGetsItsOwnContext) {
   reshaped.target(renderer::NewImage(memory, 20, 80, 80), 1);
   reshaped.fill({0, 70, 5, 5}, ink);
   EXPECT_EQ(memory[(75 * 20 - 20) * 4], ink.R);
+}
+
+TEST(CanvasShapesTest, AScaleThatIsNotPositiveDrawsNothing) {
+  for (double scale : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+    pixelImage image(40, 40, black);
+    canvas surface;
+    surface.target(image.target(), scale);
+    surface.clear(ink);
+    surface.fill({0, 0, 10, 10}, ink);
+    surface.disc(20, 20, 5, ink);
+    surface.text(2, 30, 12, false, alignLeft, ink, "Mix");
+    EXPECT_EQ(changedPixels(image, black).count, 0) << scale;
+  }
 }
 
 }  // namespace
