@@ -80,7 +80,8 @@ TEST(SnapshotTest, RefusalsNameTheReasonAndWriteNothing) {
       {{"snapshot", out, TOVRA_BUNDLE_PATH, "--scale", "0"},
        "tovra: snapshot: --scale 0: expected a number above 0 and at most 16\n"},
       {{"snapshot", out, TOVRA_BUNDLE_PATH, "--scale", "0.25"},
-       "tovra: snapshot: setContentScaleFactor: refused\n"},
+       "tovra: snapshot: the editor refuses the content scale 0.25 (setContentScaleFactor: "
+       "refused)\n"},
       {{"snapshot", out, TOVRA_BUNDLE_PATH, "--set", "Decay=1"},
        "tovra: snapshot: --set Decay=1: unknown parameter Decay\n"},
       {{"snapshot", out, TOVRA_BUNDLE_PATH, "--program", "Cathedral"},

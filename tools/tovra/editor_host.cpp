@@ -1,6 +1,7 @@
 #include "tovra/editor_host.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "tovra/plugin_instance.h"
@@ -66,7 +67,12 @@ std::string EditorHost::Open(vst3::IEditController* controller, double scale) {
     auto* scaling = static_cast<vst3::IPlugViewContentScaleSupport*>(found);
     vst3::tresult result = scaling->vtbl->setContentScaleFactor(scaling, static_cast<float>(scale));
     scaling->vtbl->unknown.release(scaling);
-    if (result != vst3::kResultOk) return "setContentScaleFactor: " + ResultName(result);
+    if (result != vst3::kResultOk) {
+      char shown[32];
+      std::snprintf(shown, sizeof shown, "%g", scale);
+      return std::string("the editor refuses the content scale ") + shown +
+             " (setContentScaleFactor: " + ResultName(result) + ")";
+    }
   }
   if (vst3::tresult result = view_->vtbl->attached(view_, &target_, platform);
       result != vst3::kResultOk) {
