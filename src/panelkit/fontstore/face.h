@@ -39,8 +39,9 @@ class Face {
   std::unique_ptr<State> state_;
 };
 
-// The largest face size in pixels per em; a glyph at this size already needs megabytes.
-inline constexpr double maxFaceSize = 16384;
+// The largest face size in pixels per em. Panel text is at most a few dozen pixels; at this
+// size one glyph's coverage already takes a megabyte, and each pen phase keeps its own.
+inline constexpr double maxFaceSize = 1024;
 
 // The bold or the regular font at `size` pixels per em. The rasterizer gets the size in 26.6
 // fixed point, size × 64 rounded half up. Fails when the fonts did not parse or the size is

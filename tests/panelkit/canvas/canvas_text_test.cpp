@@ -170,6 +170,7 @@ TEST(CanvasTextTest, EmptyAndUnusableTextDrawsNothing) {
   for (const textCall& call :
        {textCall{10, 30, 12, false, alignLeft, ""}, textCall{10, 30, 0, false, alignLeft, "Mix"},
         textCall{10, 30, -12, false, alignLeft, "Mix"},
+        textCall{10, 30, 2000, false, alignLeft, "Mix"},
         textCall{10, 30, std::nan(""), false, alignLeft, "Mix"},
         textCall{std::nan(""), 30, 12, false, alignLeft, "Mix"}}) {
     EXPECT_EQ(drawText(call, 1), blank) << call.size << " " << call.s;
