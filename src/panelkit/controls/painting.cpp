@@ -95,9 +95,10 @@ void dial::paint(canvas& on, const look& with) {
                            {x + dx * 0.62 * r, y + dy * 0.62 * r}};
   on.line(pointer, std::max(2.0, r / 10), unless(off, colorText));
   on.text(x, y - r - 12, textSize, false, alignCenter, unless(off, colorLabel), base.label());
-  for (const caption& end : {ends().first, ends().second}) {
-    if (!end.text.empty()) {
-      on.text(end.x, end.baseline, scaleSize, false, end.align, colorQuiet, end.text);
+  const auto [lowEnd, highEnd] = ends();
+  for (const caption* end : {&lowEnd, &highEnd}) {
+    if (!end->text.empty()) {
+      on.text(end->x, end->baseline, scaleSize, false, end->align, colorQuiet, end->text);
     }
   }
   paintValue(on, *this, with, x, valueY + 4, base.shown(with.value));

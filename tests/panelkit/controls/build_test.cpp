@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "panelkit/canvas/text_width.h"
 #include "panelkit/controls/buttons.h"
 #include "panelkit/controls/choice.h"
 #include "panelkit/controls/dial.h"
-#include "panelkit/canvas/text_width.h"
 #include "panelkit/support/panel_fixture.h"
 
 namespace corvan::panelkit {
@@ -91,7 +91,7 @@ TEST(ControlBuild, DialDefaultsAndGeometry) {
   const struct {
     double x, y;
     part expected;
-  } hits[] = {{100, 80, partBody}, {134, 80, partBody}, {134.5, 80, partNone},
+  } hits[] = {{100, 80, partBody},   {134, 80, partBody},  {134.5, 80, partNone},
               {100, 124, partValue}, {63, 133, partValue}, {61, 124, partNone}};
   for (const auto& h : hits) EXPECT_EQ(w->hit(h.x, h.y), h.expected) << h.x << "," << h.y;
 }

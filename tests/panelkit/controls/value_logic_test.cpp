@@ -18,9 +18,9 @@ TEST(NumberText, MatchesTheLongestNumberAtTheStart) {
     std::string_view text;
     size_t length;
   } cases[] = {
-      {"800 ms", 3}, {"0.8s", 3},   {"1,5k", 3},   {"-2.", 3},   {".5", 2},  {",25x", 3},
-      {"+7", 2},     {"1e3", 3},    {"1e", 1},     {"2E-4 Hz", 4}, {"3e+", 1}, {"-", 0},
-      {".", 0},      {"k5", 0},     {"", 0},       {"1.2.3", 3},
+      {"800 ms", 3}, {"0.8s", 3}, {"1,5k", 3}, {"-2.", 3},     {".5", 2},  {",25x", 3},
+      {"+7", 2},     {"1e3", 3},  {"1e", 1},   {"2E-4 Hz", 4}, {"3e+", 1}, {"-", 0},
+      {".", 0},      {"k5", 0},   {"", 0},     {"1.2.3", 3},
   };
   for (const auto& c : cases) EXPECT_EQ(numberLength(c.text), c.length) << c.text;
 }
@@ -86,12 +86,14 @@ TEST(ValueLogic, ParsesWhatAUserTypes) {
     std::string_view text;
     double plain;  // NaN: rejected
   } cases[] = {
-      {t60, "0.8 s", 800},   {t60, "800 ms", 800},  {t60, "800", 800},    {t60, " 800MS ", 800},
-      {t60, "1,5", 10},      {t60, "2e3", 2000},    {t60, "1", 10},       {t60, "9 s", 5000},
-      {t60, "12 dB", NAN},   {t60, "0.8 S", NAN},   {t60, "inf", NAN},    {t60, "NaN", NAN},
-      {t60, "fast", NAN},    {mix, "30 %", 30},     {mix, "30%", 30},     {mix, "45.5", 45.5},
-      {cut, "1,5k", 1500},   {cut, "2.5 kHz", 2500}, {cut, "2.5 KHZ", 2500}, {cut, "3 k", 3000},
-      {algorithm, "PRCRev", 2}, {algorithm, "3", 3}, {algorithm, "Hall", NAN},
+      {t60, "0.8 s", 800},    {t60, "800 ms", 800},     {t60, "800", 800},
+      {t60, " 800MS ", 800},  {t60, "1,5", 10},         {t60, "2e3", 2000},
+      {t60, "1", 10},         {t60, "9 s", 5000},       {t60, "12 dB", NAN},
+      {t60, "0.8 S", NAN},    {t60, "inf", NAN},        {t60, "NaN", NAN},
+      {t60, "fast", NAN},     {mix, "30 %", 30},        {mix, "30%", 30},
+      {mix, "45.5", 45.5},    {cut, "1,5k", 1500},      {cut, "2.5 kHz", 2500},
+      {cut, "2.5 KHZ", 2500}, {cut, "3 k", 3000},       {algorithm, "PRCRev", 2},
+      {algorithm, "3", 3},    {algorithm, "Hall", NAN},
   };
   for (const auto& c : cases) {
     const std::optional<double> got = c.b.parse(c.text, c.b.param == t60.param ? t60Value : 0);

@@ -41,19 +41,44 @@ class ListPopup : public PanelTest {
     sync();
 
     PanelTest::SetUp();
+    attachAt(1);
+  }
+  // Opens the native window and attaches the panel to it through the test Window at `scale`.
+  void attachAt(double scale) {
     native::Options options;
-    options.Size = {320, 196};
+    options.Size = {static_cast<int32_t>(320 * scale), static_cast<int32_t>(196 * scale)};
     options.Input = native::InputKeyboard;
-    options.Handler = [this](native::Window*, const native::Event& event) {
-      return panel->Event(event);
+    options.Handler = [this, scale](native::Window*, const native::Event& event) {
+      native::Event logical = event;
+      logical.X /= scale;
+      logical.Y /= scale;
+      return panel->Event(logical);
     };
+    panel->Detach();
+    adapter.reset();
+    owner.reset();
     auto [opened, err] = native::Open("X11EmbedWindowID", host, options);
     ASSERT_FALSE(err) << err.Text();
     owner = std::move(opened);
-    adapter = std::make_unique<NativePanelWindow>(*panel, *owner, 1.0);
-    panel->Detach();
+    adapter = std::make_unique<NativePanelWindow>(*panel, *owner, scale);
     panel->Attach(*adapter);
   }
+  // A button event sent by the test host straight to `target` at window pixel (x, y).
+  void sendButton(xcb_window_t target, bool press, int16_t x, int16_t y) {
+    xcb_button_press_event_t event{};
+    event.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+    event.detail = 1;
+    event.root = screen->root;
+    event.event = target;
+    event.child = XCB_NONE;
+    event.event_x = x;
+    event.event_y = y;
+    event.same_screen = 1;
+    event.state = press ? 0 : XCB_BUTTON_MASK_1;
+    xcb_send_event(conn, 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    sync();
+  }
+
   void TearDown() override {
     if (conn == nullptr) return;
     if (panel) panel->Detach();
@@ -87,8 +112,8 @@ class ListPopup : public PanelTest {
   }
   bool windowExists(xcb_window_t id) const {
     xcb_generic_error_t* error = nullptr;
-    auto reply = owned(
-        xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, id), &error));
+    auto reply =
+        owned(xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, id), &error));
     free(error);
     return reply != nullptr;
   }
@@ -156,6 +181,29 @@ TEST_F(ListPopup, AppearsBelowTheChoiceGrabsAndShowsTheList) {
   sync();
   EXPECT_TRUE(waitFor([&] { return !windowExists(popup); }));
   EXPECT_TRUE(waitFor([&] { return pointerFree(); }));
+}
+
+TEST_F(ListPopup, AtTwiceTheScaleClicksReachTheListInListUnits) {
+  attachAt(2);
+  registry->Get(algorithmID)->SetNormalized(0);
+  down(100, 170);
+  ASSERT_NE(adapter->Popup(), nullptr) << adapter->lastError.Text();
+  adapter->Popup()->Alive();
+  const xcb_window_t popup = newTopLevel();
+  auto geometry = owned(xcb_get_geometry_reply(conn, xcb_get_geometry(conn, popup), nullptr));
+  ASSERT_NE(geometry, nullptr);
+  EXPECT_EQ(geometry->x, hostX + 160);
+  EXPECT_EQ(geometry->y, hostY + 368);
+  EXPECT_EQ(geometry->height, 256);
+
+  // Row 3 of the list spans list y 76 .. 100, so pixel y 2 * 88 lies in it.
+  sendButton(popup, true, 60, 176);
+  sendButton(popup, false, 62, 180);
+  EXPECT_TRUE(waitFor([&] {
+    owner->Pump(64);
+    return !panel->List().has_value();
+  }));
+  EXPECT_DOUBLE_EQ(normalized(algorithmID), 0.75);
 }
 
 TEST_F(ListPopup, ClosesWithItsOwnerAndOnDetach) {
