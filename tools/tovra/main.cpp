@@ -9,6 +9,7 @@
 #include "tovra/info_command.h"
 #include "tovra/moduleinfo_command.h"
 #include "tovra/render_command.h"
+#include "tovra/snapshot_command.h"
 #include "tovra/tone_command.h"
 
 namespace {
@@ -38,6 +39,9 @@ const CommandHelp kCommands[] = {
      "  moduleinfo [BUNDLE] [--output FILE|-] [--version V]\n"
      "                                  the bundle's moduleinfo.json, as its factory reports\n"
      "                                  it; printed unless --output names a file\n"},
+    {"snapshot",
+     "  snapshot OUT.png [BUNDLE] [--scale S] [--class 0|1] [--program NAME] [--set N=V]...\n"
+     "                                  the editor as it paints itself, as a PNG (no display)\n"},
 };
 
 void usage(std::FILE* out) {
@@ -95,6 +99,7 @@ int main(int argc, char** argv) {
   if (command == "bench") return tovra::tool::RunBench(words, stdout, stderr);
   if (command == "tone") return tovra::tool::RunTone(words, stdout, stderr);
   if (command == "moduleinfo") return tovra::tool::RunModuleInfo(words, stdout, stderr);
+  if (command == "snapshot") return tovra::tool::RunSnapshot(words, stdout, stderr);
   std::fprintf(stderr, "tovra: unknown command %s (see tovra --help)\n", command.c_str());
   return 1;
 }

@@ -7,11 +7,16 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/editor/editor.h"
 #include "framework/param/parameter.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/process/base_processor.h"
 #include "tovra/programbank/bank.h"
 #include "tovra/reverb/reverb_dsp.h"
+
+namespace corvan::panelkit {
+struct Layout;
+}  // namespace corvan::panelkit
 
 namespace tovra::product {
 
@@ -19,7 +24,8 @@ inline constexpr double kMinimumSampleRate = 8000;
 inline constexpr double kMaximumSampleRate = 384000;
 
 class processor final : public corvan::plugin::StatefulProcessor,
-                        public corvan::plugin::FactoryProgramProvider {
+                        public corvan::plugin::FactoryProgramProvider,
+                        public corvan::plugin::EditorProvider {
  public:
   explicit processor(bool retained);
 
@@ -37,6 +43,11 @@ class processor final : public corvan::plugin::StatefulProcessor,
   corvan::Error ApplyFactoryProgram(int32_t index) override;
   corvan::Error LoadCustomState(corvan::ByteReader& reader) override;
   corvan::Error SaveCustomState(corvan::ByteWriter& writer) override;
+
+  // The panel of two dials (T60, Mix) and the Algorithm list, titled with the class's name.
+  std::unique_ptr<corvan::plugin::EditorView> CreateEditor(
+      const corvan::plugin::EditorContext& context) override;
+  corvan::panelkit::Layout layout() const;
 
   bool Retained() const { return retained; }
   const programbank::Bank& Bank() const { return *bank; }

@@ -9,10 +9,12 @@ std::unique_ptr<corvan::plugin::Processor> tovraReverb::CreateProcessor() {
   return newProcessor(retained_);
 }
 
-corvan::plugin::Info tovraReverb::GetInfo() {
+corvan::plugin::Info tovraReverb::GetInfo() { return classInfo(retained_); }
+
+corvan::plugin::Info classInfo(bool retained) {
   corvan::plugin::Info info;
-  info.ID = retained_ ? kRetainedClassID : kNormalClassID;
-  info.Name = retained_ ? kRetainedClassName : kNormalClassName;
+  info.ID = retained ? kRetainedClassID : kNormalClassID;
+  info.Name = retained ? kRetainedClassName : kNormalClassName;
   info.Version = kVersion;
   info.Vendor = kVendor;
   info.Category = kCategory;

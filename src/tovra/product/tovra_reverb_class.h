@@ -20,6 +20,9 @@ class tovraReverb final : public corvan::plugin::Plugin {
   bool retained_;
 };
 
+// The class record of the normal or the retained class.
+corvan::plugin::Info classInfo(bool retained);
+
 // The product record: name, vendor record (empty e-mail) and the classes normal, retained.
 corvan::plugin::Product product();
 

@@ -1,0 +1,177 @@
+#include "e2e/editor/editor_host.h"
+
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "e2e/bundle_fixture.h"
+
+namespace corvan::e2e {
+namespace {
+
+const char* iidOf(const vst3::Uid& uid) { return reinterpret_cast<const char*>(uid.bytes); }
+
+}  // namespace
+
+void EditorHostTest::SetUp() {
+  X11Test::SetUp();
+  if (IsSkipped() || HasFatalFailure()) return;
+  void* library = openLibrary();
+  ASSERT_NE(library, nullptr) << dlerror();
+  auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(library, "ModuleEntry"));
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry(library));
+  auto getFactory = reinterpret_cast<void* (*)()>(dlsym(library, "GetPluginFactory"));
+  ASSERT_NE(getFactory, nullptr);
+  factory = static_cast<vst3::IPluginFactory*>(getFactory());
+  ASSERT_NE(factory, nullptr);
+}
+
+void EditorHostTest::TearDown() {
+  closeInstance();
+  EXPECT_EQ(handler.references(), 0) << "the component kept its handler";
+  if (factory != nullptr) {
+    factory->vtbl->unknown.release(factory);
+    auto exitModule = reinterpret_cast<bool (*)()>(dlsym(openLibrary(), "ModuleExit"));
+    EXPECT_TRUE(exitModule());
+  }
+  X11Test::TearDown();
+}
+
+void EditorHostTest::open(int32_t classIndex) {
+  ASSERT_NE(factory, nullptr);
+  vst3::PClassInfo info{};
+  ASSERT_EQ(factory->vtbl->getClassInfo(factory, classIndex, &info), vst3::kResultOk);
+  void* object = nullptr;
+  ASSERT_EQ(factory->vtbl->createInstance(factory, info.cid, iidOf(vst3::kIComponentIid), &object),
+            vst3::kResultOk);
+  component = static_cast<vst3::IComponent*>(object);
+  ASSERT_EQ(component->vtbl->base.initialize(component, nullptr), vst3::kResultOk);
+  void* found = nullptr;
+  ASSERT_EQ(component->vtbl->base.unknown.queryInterface(component,
+                                                         iidOf(vst3::kIEditControllerIid), &found),
+            vst3::kResultOk);
+  controller = static_cast<vst3::IEditController*>(found);
+  ASSERT_EQ(controller->vtbl->setComponentHandler(controller, handler.handler()), vst3::kResultOk);
+
+  view = controller->vtbl->createView(controller, vst3::kEditorViewType);
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->vtbl->isPlatformTypeSupported(view, vst3::kPlatformTypeX11EmbedWindowID),
+            vst3::kResultTrue);
+  ASSERT_EQ(view->vtbl->setFrame(view, frame.frame()), vst3::kResultOk);
+  ASSERT_EQ(view->vtbl->attached(view, reinterpret_cast<void*>(static_cast<uintptr_t>(parent)),
+                                 vst3::kPlatformTypeX11EmbedWindowID),
+            vst3::kResultOk);
+  ASSERT_NE(editorWindow(), 0u);
+  // The first frame is on the server once the editor's window shows something.
+  const std::vector<uint8_t> black(4, 0);
+  ASSERT_TRUE(until([&] { return pixels(2, 2, 1, 1) != black; }));
+}
+
+void EditorHostTest::closeView() {
+  if (view == nullptr) return;
+  view->vtbl->removed(view);
+  view->vtbl->unknown.release(view);
+  view = nullptr;
+}
+
+void EditorHostTest::closeInstance() {
+  closeView();
+  EXPECT_EQ(frame.frameReferences(), 0) << "the view kept its frame";
+  EXPECT_EQ(frame.loopReferences(), 0) << "the view kept the run loop";
+  EXPECT_TRUE(frame.timers().empty()) << "a timer is still registered";
+  if (controller != nullptr) {
+    controller->vtbl->setComponentHandler(controller, nullptr);
+    controller->vtbl->base.unknown.release(controller);
+    controller = nullptr;
+  }
+  if (component != nullptr) {
+    component->vtbl->base.terminate(component);
+    EXPECT_EQ(component->vtbl->base.unknown.release(component), 0u);
+    component = nullptr;
+  }
+}
+
+bool EditorHostTest::until(const std::function<bool()>& done) {
+  return waitUntil(done, [this] { tick(); });
+}
+
+xcb_window_t EditorHostTest::editorWindow() const {
+  const std::vector<xcb_window_t> inside = children(parent);
+  return inside.empty() ? 0 : inside.front();
+}
+
+std::vector<uint8_t> EditorHostTest::pixels(double x, double y, int width, int height) const {
+  const xcb_window_t window = editorWindow();
+  if (window == 0) return {};
+  xcb_get_image_reply_t* reply = xcb_get_image_reply(
+      conn,
+      xcb_get_image(conn, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x),
+                    static_cast<int16_t>(y), static_cast<uint16_t>(width),
+                    static_cast<uint16_t>(height), ~0u),
+      nullptr);
+  if (reply == nullptr) return {};
+  const uint8_t* data = xcb_get_image_data(reply);
+  std::vector<uint8_t> bytes(data, data + xcb_get_image_data_length(reply));
+  std::free(reply);
+  return bytes;
+}
+
+bool EditorHostTest::repaintedFrom(const std::vector<uint8_t>& before, double x, double y,
+                                   int width, int height) {
+  return until([&] { return pixels(x, y, width, height) != before; });
+}
+
+void EditorHostTest::pointAt(double x, double y) {
+  fakeMotion(static_cast<int16_t>(parentX + std::lround(x)),
+             static_cast<int16_t>(parentY + std::lround(y)));
+  // The motion reaches the editor's connection on its own schedule; a few rounds take it in.
+  for (int round = 0; round < 3; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    tick();
+  }
+}
+
+void EditorHostTest::press(bool down) {
+  fakeButton(1, down);
+  for (int round = 0; round < 3; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    tick();
+  }
+}
+
+void EditorHostTest::clickAt(double x, double y) {
+  pointAt(x, y);
+  press(true);
+  press(false);
+}
+
+void EditorHostTest::typeKeys(const std::vector<uint32_t>& keysyms) {
+  for (uint32_t sym : keysyms) {
+    const xcb_keycode_t code = keycodeOf(sym);
+    ASSERT_NE(code, 0) << "no key for keysym " << sym;
+    fakeKey(code, true);
+    fakeKey(code, false);
+    tick();
+  }
+}
+
+double EditorHostTest::normalized(vst3::ParamID id) const {
+  return controller->vtbl->getParamNormalized(controller, id);
+}
+
+double EditorHostTest::plain(vst3::ParamID id) const {
+  return controller->vtbl->normalizedParamToPlain(controller, id, normalized(id));
+}
+
+std::vector<testing::FakeComponentHandler::Call> EditorHostTest::calls(const std::string& method,
+                                                                       vst3::ParamID id) const {
+  std::vector<testing::FakeComponentHandler::Call> found;
+  for (const auto& call : handler.calls()) {
+    if (call.method == method && call.id == id) found.push_back(call);
+  }
+  return found;
+}
+
+}  // namespace corvan::e2e

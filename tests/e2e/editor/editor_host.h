@@ -1,0 +1,69 @@
+// A host that embeds the built bundle's editor in a real X11 window: the bundle is reached only
+// through its entry points, the editor's view through createView, its timers through a fake
+// plug frame whose run loop the test drives, and its edits land in a fake component handler.
+// The X11 test host underneath checks that nothing is left on the server after each test.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "native/x11_fixture.h"
+#include "support/host/fake_component_handler.h"
+#include "support/view/fake_plug_frame.h"
+#include "vst3/component.h"
+#include "vst3/edit_controller.h"
+#include "vst3/plug_view.h"
+#include "vst3/plugin_base.h"
+
+namespace corvan::e2e {
+
+class EditorHostTest : public native::X11Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // An instance of class `classIndex`, its component handler set and its editor view made,
+  // framed and attached into the parent window. Fails the test when any step is refused.
+  void open(int32_t classIndex = 0);
+  // removed and the view's last release; nothing when there is no view.
+  void closeView();
+  // The view, then the instance: terminated and released, so that open can make a new one.
+  void closeInstance();
+
+  // One round of the host's run loop, and rounds until `done` holds (false after seconds).
+  void tick() { frame.fireAll(); }
+  bool until(const std::function<bool()>& done);
+
+  // The editor's child window inside the parent; 0 before it exists.
+  xcb_window_t editorWindow() const;
+  // The editor window's pixels in the logical rectangle (x, y, w, h) (scale 1).
+  std::vector<uint8_t> pixels(double x, double y, int width, int height) const;
+  // Waits until the pixels of that rectangle differ from `before`.
+  bool repaintedFrom(const std::vector<uint8_t>& before, double x, double y, int width, int height);
+
+  // XTEST input at a logical point of the editor (its window sits at the parent's origin).
+  void pointAt(double x, double y);
+  void press(bool down);
+  void clickAt(double x, double y);
+  void typeKeys(const std::vector<uint32_t>& keysyms);
+
+  double normalized(vst3::ParamID id) const;
+  double plain(vst3::ParamID id) const;
+  // The handler's calls of `method` ("beginEdit", "performEdit", "endEdit") for `id`.
+  std::vector<testing::FakeComponentHandler::Call> calls(const std::string& method,
+                                                         vst3::ParamID id) const;
+
+  vst3::IPluginFactory* factory = nullptr;
+  vst3::IComponent* component = nullptr;
+  vst3::IEditController* controller = nullptr;
+  vst3::IPlugView* view = nullptr;
+  testing::FakeComponentHandler handler;
+  testing::FakePlugFrame frame;
+};
+
+}  // namespace corvan::e2e

@@ -1,0 +1,17 @@
+// A command's --program and --set options applied to an instance through its controller, the
+// program first, so that --set adjusts the chosen program rather than being undone by it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tovra/arguments.h"
+#include "tovra/plugin_instance.h"
+
+namespace tovra::tool {
+
+// Empty on success, otherwise the one-line reason naming the option.
+std::string ApplySettings(const Arguments& arguments, PluginInstance& instance,
+                          const std::vector<ParameterDescription>& parameters);
+
+}  // namespace tovra::tool
