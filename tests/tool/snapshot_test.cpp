@@ -85,7 +85,8 @@ TEST(SnapshotTest, RefusalsNameTheReasonAndWriteNothing) {
       {{"snapshot", out, TOVRA_BUNDLE_PATH, "--set", "Decay=1"},
        "tovra: snapshot: --set Decay=1: unknown parameter Decay\n"},
       {{"snapshot", out, TOVRA_BUNDLE_PATH, "--program", "Cathedral"},
-       "tovra: snapshot: --program Cathedral: no such program\n"},
+       "tovra: snapshot: --program Cathedral: no such program (one of 'Default Network Reverb', "
+       "'Default JC Reverb', 'Default Blended Reverb', Short, Long)\n"},
       {{"snapshot", out, TOVRA_BUNDLE_PATH, "--class", "2"},
        "tovra: snapshot: class 2 does not exist (the bundle has 2)\n"},
       {{"snapshot", out, TOVRA_FIXTURE_BUNDLE}, "tovra: snapshot: the plug-in offers no editor\n"},

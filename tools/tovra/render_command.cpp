@@ -13,6 +13,7 @@
 #include "tovra/parameter_values.h"
 #include "tovra/plugin_instance.h"
 #include "tovra/process_session.h"
+#include "tovra/settings.h"
 #include "tovra/signal_report.h"
 #include "tovra/sound_output.h"
 #include "tovra/wav_file.h"
@@ -24,49 +25,6 @@ constexpr long kMaximumBlock = 65536;
 constexpr double kMaximumTailSeconds = 600;
 // A plug-in that claims an endless tail still gets a finite one.
 constexpr double kDefaultTailLimitSeconds = 30;
-
-std::string applySettings(const Arguments& arguments, PluginInstance& instance,
-                          const std::vector<ParameterDescription>& parameters) {
-  vst3::IEditController* controller = instance.controller();
-  auto set = [&](const ParameterDescription& parameter, double normalized) -> std::string {
-    vst3::tresult result =
-        controller->vtbl->setParamNormalized(controller, parameter.id, normalized);
-    if (result != vst3::kResultOk) {
-      return "setParamNormalized(" + parameter.title + "): " + ResultName(result);
-    }
-    return "";
-  };
-  // The program goes first, so that --set adjusts the chosen program rather than being undone.
-  if (arguments.has("program")) {
-    std::string program = arguments.last("program", "");
-    auto selector = std::find_if(parameters.begin(), parameters.end(), [](const auto& parameter) {
-      return (parameter.flags & vst3::ParameterInfo::kIsProgramChange) != 0;
-    });
-    if (selector == parameters.end()) return "--program: the plug-in has no program parameter";
-    double normalized = 0;
-    std::string failure = ParseParameterValue(instance, *selector, program, &normalized);
-    if (!failure.empty()) {
-      return "--program " + program + ": no such program (one of " +
-             ValueNames(instance, *selector) + ")";
-    }
-    if (failure = set(*selector, normalized); !failure.empty()) return failure;
-  }
-  for (const std::string& assignment : arguments.all("set")) {
-    std::string name, value;
-    if (!SplitAssignment(assignment, &name, &value)) {
-      return "--set " + assignment + ": expected NAME=VALUE";
-    }
-    const ParameterDescription* parameter = FindParameter(parameters, name);
-    if (parameter == nullptr) return "--set " + assignment + ": unknown parameter " + name;
-    double normalized = 0;
-    if (std::string failure = ParseParameterValue(instance, *parameter, value, &normalized);
-        !failure.empty()) {
-      return "--set " + failure;
-    }
-    if (std::string failure = set(*parameter, normalized); !failure.empty()) return failure;
-  }
-  return "";
-}
 
 void showProgress(size_t done, size_t total, int* shown) {
   if (total == 0) return;
@@ -217,7 +175,7 @@ int RunRender(const std::vector<std::string>& words, std::FILE* out, std::FILE* 
   if (std::string failure = instance.ReadParameters(&parameters); !failure.empty()) {
     return fail(failure);
   }
-  if (std::string failure = applySettings(arguments, instance, parameters); !failure.empty()) {
+  if (std::string failure = ApplySettings(arguments, instance, parameters); !failure.empty()) {
     return fail(failure);
   }
   AutomationPlan automation;

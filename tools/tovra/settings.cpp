@@ -25,7 +25,8 @@ std::string applyProgram(const std::string& program, PluginInstance& instance,
   if (selector == parameters.end()) return "--program: the plug-in has no program parameter";
   double normalized = 0;
   if (!ParseParameterValue(instance, *selector, program, &normalized).empty()) {
-    return "--program " + program + ": no such program";
+    return "--program " + program + ": no such program (one of " + ValueNames(instance, *selector) +
+           ")";
   }
   return setNormalized(instance, *selector, normalized);
 }
