@@ -55,17 +55,24 @@ struct reverbDSP {
   // the result is the same on every one.
   void processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
                     float* outR, int n, float mix) noexcept;
+  // process with the mix changing inside the run: sample i takes the mix of the last segment of
+  // `mixes` that starts at or before it (the first starts at or before 0). Bit for bit the same
+  // as one call of process per segment.
+  void process(int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
+               const MixRun& mixes) noexcept;
+  void processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
+                    float* outR, int n, const MixRun& mixes) noexcept;
 
  private:
   template <class Unit>
   void processChunk(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
-                    int n, float mix) noexcept;
+                    int n, const MixRun& mix) noexcept;
   void processChunkScalar(int algorithm, const float* inL, const float* inR, float* outL,
-                          float* outR, int n, float mix) noexcept;
+                          float* outR, int n, const MixRun& mix) noexcept;
   void processChunkPortable(int algorithm, const float* inL, const float* inR, float* outL,
-                            float* outR, int n, float mix) noexcept;
+                            float* outR, int n, const MixRun& mix) noexcept;
   void processChunkAvx2(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
-                        int n, float mix) noexcept;
+                        int n, const MixRun& mix) noexcept;
 
   struct Work {
     alignas(32) double inputLeft[kBlockLength];
