@@ -165,6 +165,15 @@ void audioPath::processSampleAccurate(processingResources& resources,
   process::Context& context = *resources.context;
   const std::span<const process::ParameterChange> changes = context.GetParameterChanges();
   const std::ptrdiff_t samples = context.NumSamples();
+  // A processor that takes the sub-blocks in one call only learns where each begins; the audio
+  // runs once the values of every position are known.
+  auto subBlock = [&](std::ptrdiff_t start, std::ptrdiff_t end) {
+    if (subBlocks_ != nullptr) {
+      subBlocks_->BeginSubBlock(context, start);
+    } else {
+      processChunk(resources, data, start, end);
+    }
+  };
   std::ptrdiff_t last = 0;
   size_t first = 0;
   while (first < changes.size()) {
@@ -173,7 +182,7 @@ void audioPath::processSampleAccurate(processingResources& resources,
     while (next < changes.size() && changes[next].SampleOffset == offset) ++next;
     const std::ptrdiff_t end = std::min<std::ptrdiff_t>(offset, samples);
     if (last < end) {
-      processChunk(resources, data, last, end);
+      subBlock(last, end);
       last = end;
     }
     const std::span<const process::ParameterChange> group = changes.subspan(first, next - first);
@@ -184,7 +193,19 @@ void audioPath::processSampleAccurate(processingResources& resources,
     applyGroup(context, group, data.outputParameterChanges);
     first = next;
   }
-  if (last < samples) processChunk(resources, data, last, samples);
+  if (last < samples) subBlock(last, samples);
+  if (subBlocks_ != nullptr) processWhole(resources, data);
+}
+
+void audioPath::processWhole(processingResources& resources, const vst3::ProcessData& data) {
+  process::Context& context = *resources.context;
+  publishInputEvents(context, resources.blockEvents, 0, context.NumSamples());
+  if (subBlocks_ != nullptr && context.HasParameterChanges()) {
+    subBlocks_->ProcessSubBlocks(context);
+  } else {
+    processor_.ProcessAudio(context);
+  }
+  sendOutputEvents(context, resources.outputEvents, resources.noteOutputBus, data.outputEvents, 0);
 }
 
 void audioPath::applyGroup(process::Context& context,

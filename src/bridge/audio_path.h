@@ -16,6 +16,7 @@
 #include "framework/midi/event.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/process/context.h"
+#include "framework/process/sub_blocks.h"
 #include "vst3/audio_processor.h"
 
 namespace corvan::bridge {
@@ -115,6 +116,7 @@ class audioPath {
                   void* outputChanges);
   void processChunk(processingResources& resources, const vst3::ProcessData& data,
                     std::ptrdiff_t start, std::ptrdiff_t end);
+  void processWhole(processingResources& resources, const vst3::ProcessData& data);
   void sliceChannels(processingResources& resources, std::ptrdiff_t start, std::ptrdiff_t end);
 
   componentImpl& owner_;
@@ -122,6 +124,7 @@ class audioPath {
   // Capabilities, looked up once at creation.
   plugin::AutomationParameterProcessor* automation_ = nullptr;
   plugin::ProcessingStateProcessor* processingState_ = nullptr;
+  process::SubBlockProcessor* subBlocks_ = nullptr;
   // The component's mutex, block size and bus layout; setup changes the latter two only
   // under the mutex.
   std::mutex& componentMu_;
