@@ -1,6 +1,7 @@
 #include "tovra/product/reverb_processor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +21,8 @@ using reverb::f64;
 
 processor::processor(bool retainedClass)
     : base(corvan::bus::EffectStereo()), retained(retainedClass) {
+  // A quiet NaN with every bit set: parameters never hold a NaN, so the first call derives all.
+  derivedFrom.fill(~uint64_t{0});
   controls[t60ID] = corvan::param::New(t60ID, "T60")
                         .Range(10, 5000)
                         .Default(500)
@@ -63,15 +66,26 @@ corvan::Error processor::Initialize(double sampleRate, int32_t maxBlockSize) {
   return {};
 }
 
-processor::settings processor::readSettings() const {
+const processor::settings& processor::currentSettings() noexcept {
   // Each value is taken as a 32-bit float, scaled in 64 bits by the decimal constant and
   // rounded to 32 bits once: the literal order of the conversions, kept so that automation
   // lands on the same engine values everywhere.
-  settings now;
-  now.t60 = f32(f64(f32(controls[t60ID]->GetPlain())) * 0.001);
-  now.mix = f32(f64(f32(controls[mixID]->GetPlain())) * 0.01);
-  now.algorithm = algorithmAt(controls[algorithmID]->GetNormalized());
-  return now;
+  const double t60 = controls[t60ID]->GetNormalized();
+  const double mix = controls[mixID]->GetNormalized();
+  const double algorithm = controls[algorithmID]->GetNormalized();
+  if (std::bit_cast<uint64_t>(t60) != derivedFrom[t60ID]) {
+    derivedFrom[t60ID] = std::bit_cast<uint64_t>(t60);
+    current.t60 = f32(f64(f32(controls[t60ID]->Denormalize(t60))) * 0.001);
+  }
+  if (std::bit_cast<uint64_t>(mix) != derivedFrom[mixID]) {
+    derivedFrom[mixID] = std::bit_cast<uint64_t>(mix);
+    current.mix = f32(f64(f32(controls[mixID]->Denormalize(mix))) * 0.01);
+  }
+  if (std::bit_cast<uint64_t>(algorithm) != derivedFrom[algorithmID]) {
+    derivedFrom[algorithmID] = std::bit_cast<uint64_t>(algorithm);
+    current.algorithm = algorithmAt(algorithm);
+  }
+  return current;
 }
 
 namespace {
@@ -84,8 +98,9 @@ bool canRender(const reverb::reverbDSP& dsp, const corvan::process::Context& con
 }  // namespace
 
 size_t processor::stereoLength(const corvan::process::Context& context) noexcept {
-  return std::min({context.Input[0].size(), context.Input[1].size(), context.Output[0].size(),
-                   context.Output[1].size(), static_cast<size_t>(std::numeric_limits<int>::max())});
+  const size_t inputs = std::min(context.Input[0].size(), context.Input[1].size());
+  const size_t outputs = std::min(context.Output[0].size(), context.Output[1].size());
+  return std::min(std::min(inputs, outputs), static_cast<size_t>(std::numeric_limits<int>::max()));
 }
 
 void processor::render(corvan::process::Context& context, size_t count, std::ptrdiff_t from,
@@ -138,7 +153,7 @@ void processor::ProcessAudio(corvan::process::Context& context) {
     context.Clear();
     return;
   }
-  const settings now = readSettings();
+  const settings now = currentSettings();
   const size_t count = stereoLength(context);
   const reverb::MixSegment whole{0, now.mix};
   render(context, count, 0, static_cast<std::ptrdiff_t>(count), now.t60, now.algorithm,
@@ -147,7 +162,7 @@ void processor::ProcessAudio(corvan::process::Context& context) {
 }
 
 void processor::BeginSubBlock(corvan::process::Context& context, std::ptrdiff_t start) noexcept {
-  const settings now = readSettings();
+  const settings now = currentSettings();
   if (runMixCount > 0 && now.t60 == runT60 && now.algorithm == runAlgorithm &&
       runMixCount < kRunMixes) {
     // An equal mix gives the same samples as the one before: no new segment.

@@ -57,7 +57,11 @@ class processor final : public corvan::plugin::StatefulProcessor,
     float mix = 0;
     int algorithm = 0;
   };
-  settings readSettings() const;
+  // The settings for the parameters' current values. Each is derived again only when its
+  // parameter's normalized value (compared bit for bit) differs from the one it was derived from.
+  const settings& currentSettings() noexcept;
+  settings current;
+  std::array<uint64_t, 3> derivedFrom;  // the normalized values' bits; none matches at first
   // The engine over [from, to) of the block, clipped to the first `count` samples, with the
   // mix schedule numbered from `from`.
   void render(corvan::process::Context& context, size_t count, std::ptrdiff_t from,
