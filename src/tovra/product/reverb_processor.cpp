@@ -155,6 +155,17 @@ void processor::ProcessAudio(corvan::process::Context& context) {
   }
   const settings now = currentSettings();
   const size_t count = stereoLength(context);
+  if (count == 1 && context.NumOutputChannels() == 2 && context.Output[0].size() == 1 &&
+      context.Output[1].size() == 1) {
+    // One frame, the host's smallest block: the step itself, with nothing left to clear. The
+    // step reads both inputs before either output is written.
+    dsp.setT60(now.t60);
+    const reverb::Frame frame =
+        dsp.sample(now.algorithm, context.Input[0][0], context.Input[1][0], now.mix);
+    context.Output[0][0] = frame.left;
+    context.Output[1][0] = frame.right;
+    return;
+  }
   const reverb::MixSegment whole{0, now.mix};
   render(context, count, 0, static_cast<std::ptrdiff_t>(count), now.t60, now.algorithm,
          reverb::MixRun{&whole, 1, 0});

@@ -26,7 +26,7 @@ void reverbDSP::setRate(double newRate) {
   t60 = 0;
 }
 
-void reverbDSP::setT60(float seconds) {
+void reverbDSP::changeT60(float seconds) {
   if (!(seconds > 0 && std::isfinite(seconds)) || seconds == t60) {
     return;
   }

@@ -44,7 +44,10 @@ struct reverbDSP {
   // Recomputes the 12 comb feedbacks for a new reverberation time and clears the PRC
   // reverberator. Does nothing for the current value, or for a time that is not a positive
   // finite number (it would make the combs grow without bound).
-  void setT60(float seconds);
+  void setT60(float seconds) {
+    // The common case, an unchanged time, costs no call.
+    if (seconds != t60) changeT60(seconds);
+  }
   // One stereo step of `algorithm` (0..4; any other gives only the direct share).
   Frame sample(int algorithm, float left, float right, float mix) noexcept;
   // n steps of sample over whole buffers, bit for bit the same as n calls of sample. An
@@ -64,6 +67,7 @@ struct reverbDSP {
                     float* outR, int n, const MixRun& mixes) noexcept;
 
  private:
+  void changeT60(float seconds);
   template <class Unit>
   void processChunk(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                     int n, const MixRun& mix) noexcept;
