@@ -213,7 +213,7 @@ void audioPath::applyGroup(process::Context& context,
   // Program selections first: the program's values are in place before the group's other
   // changes of the same position override them.
   const bool hasPrograms = programs_ != nullptr;
-  const uint32_t selection = hasPrograms ? programs_->SelectionParameterID() : 0;
+  const uint32_t selection = selectionID_;
   if (hasPrograms) {
     for (const process::ParameterChange& change : group) {
       if (change.ParamID != selection) continue;

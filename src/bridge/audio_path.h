@@ -96,7 +96,10 @@ class audioPath {
   Error Process(vst3::ProcessData* data);
 
   // Set once after creation, before the host sees the instance; null without programs.
-  void SetPrograms(audioProgramSelection* programs) { programs_ = programs; }
+  void SetPrograms(audioProgramSelection* programs) {
+    programs_ = programs;
+    if (programs != nullptr) selectionID_ = programs->SelectionParameterID();
+  }
   // [main thread, under the component mutex] On deactivation: the context's pending changes,
   // counters and MIDI events are dropped.
   void ResetContext();
@@ -131,6 +134,7 @@ class audioPath {
   int32_t& maxBlockSize_;
   std::shared_ptr<bus::Configuration>& busConfig_;
   audioProgramSelection* programs_ = nullptr;
+  uint32_t selectionID_ = 0;  // programs_'s selection parameter, fixed with the programs
   // Read by the audio thread without a lock; replaced whole by every successful setup. The
   // published record and any that a process call may still hold stay in ownedResources_
   // (under componentMu_); the rest are freed by the next setup.

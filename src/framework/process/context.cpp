@@ -116,11 +116,7 @@ std::ptrdiff_t Context::NumSamples() const {
   return 0;
 }
 
-void Context::AddParameterChange(uint32_t paramID, double value, int32_t sampleOffset) {
-  if (changeCount < paramChanges.size()) {
-    paramChanges[changeCount++] = ParameterChange{paramID, value, sampleOffset};
-    return;
-  }
+void Context::addToFullStore(uint32_t paramID, double value, int32_t sampleOffset) {
   // Full: keep the parameter's automation current by overwriting its latest change.
   for (size_t i = changeCount; i-- > 0;) {
     if (paramChanges[i].ParamID == paramID) {
@@ -131,12 +127,6 @@ void Context::AddParameterChange(uint32_t paramID, double value, int32_t sampleO
     }
   }
   ++droppedCount;
-}
-
-void Context::ResetParameterChanges() {
-  changeCount = 0;
-  coalescedCount = 0;
-  droppedCount = 0;
 }
 
 std::span<const ParameterChange> Context::GetParameterChanges() const {

@@ -90,8 +90,19 @@ class Context {
   // Parameter changes of this block, in a store of fixed length clamp(maxBlockSize, 128,
   // 16384). When it is full, a change replaces the latest stored change of the same parameter
   // (counted as coalesced) or is dropped (counted as dropped); the store never grows.
-  void AddParameterChange(uint32_t paramID, double value, int32_t sampleOffset);
-  void ResetParameterChanges();
+  // Inline: the bridge stores every automation point of a block through it.
+  void AddParameterChange(uint32_t paramID, double value, int32_t sampleOffset) {
+    if (changeCount < paramChanges.size()) {
+      paramChanges[changeCount++] = ParameterChange{paramID, value, sampleOffset};
+    } else {
+      addToFullStore(paramID, value, sampleOffset);
+    }
+  }
+  void ResetParameterChanges() {
+    changeCount = 0;
+    coalescedCount = 0;
+    droppedCount = 0;
+  }
   std::span<const ParameterChange> GetParameterChanges() const;
   bool HasParameterChanges() const { return changeCount > 0; }
   size_t ParameterChangeCapacity() const { return paramChanges.size(); }
@@ -159,6 +170,8 @@ class Context {
   midi::EventBuffer& Events() { return eventBuffer; }
 
  private:
+  void addToFullStore(uint32_t paramID, double value, int32_t sampleOffset);
+
   std::ptrdiff_t numSamples = 0;
   bool hasNumSamples = false;
   std::vector<float> workBuffer;
