@@ -16,8 +16,12 @@ namespace {
 
 using vst3::ProcessContext;
 
+// Copied rather than value-initialized in place: GCC clears the record in place with a string
+// instruction whose start-up costs more than the rest of the copy, on every process call.
+constexpr process::TransportInfo kNoTransport{};
+
 void copyTransport(process::TransportInfo& transport, const ProcessContext* host) {
-  transport = process::TransportInfo{};
+  transport = kNoTransport;
   if (host == nullptr) return;
   const uint32_t state = host->state;
   transport.IsPlaying = (state & ProcessContext::kPlaying) != 0;
