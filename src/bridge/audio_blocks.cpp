@@ -60,7 +60,9 @@ void copyTransport(process::TransportInfo& transport, const ProcessContext* host
 }
 
 // Pairs host bus i with configured bus i of one direction. A bus whose channels cannot all be
-// mapped leaves no spans behind: a processor sees a bus whole or not at all.
+// mapped (a null table or a null channel) leaves no spans behind: a processor sees a bus whole or
+// not at all. The channel pointers are checked before anything is appended, so nothing appended
+// has to be taken back.
 void mapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusBuffers>& views,
                   vst3::AudioBusBuffers* hostBuses, int32_t hostCount, size_t samples) {
   if (hostBuses == nullptr || hostCount <= 0) return;
@@ -68,22 +70,19 @@ void mapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusB
   for (size_t index = 0; index < paired; ++index) {
     process::BusBuffers& view = views[index];
     vst3::AudioBusBuffers& host = hostBuses[index];
-    if (!view.BusInfo.Active() || host.numChannels != view.BusInfo.ChannelCount) continue;
-    const size_t before = flat.size();
+    const int32_t count = view.BusInfo.ChannelCount;
+    if (host.numChannels != count || !view.BusInfo.Active()) continue;
+    float** channels = getChannelBuffers32(&host);
+    if (channels == nullptr) continue;
+    bool complete = true;
+    for (int32_t channel = 0; channel < count; ++channel) complete &= channels[channel] != nullptr;
+    if (!complete) continue;
     // Both lists are filled from the host's pointers: copying the spans back out of the flat
     // list would read each one right after its two halves were stored, which the processor
     // cannot forward to the load and so waits for.
-    if (float** channels = getChannelBuffers32(&host)) {
-      for (int32_t channel = 0; channel < host.numChannels; ++channel) {
-        float* samplesOfChannel = channels[channel];
-        if (samplesOfChannel == nullptr) continue;
-        flat.emplace_back(samplesOfChannel, samples);
-        view.Channels.emplace_back(samplesOfChannel, samples);
-      }
-    }
-    if (flat.size() - before != static_cast<size_t>(view.BusInfo.ChannelCount)) {
-      flat.resize(before);
-      view.Channels.clear();
+    for (int32_t channel = 0; channel < count; ++channel) {
+      flat.emplace_back(channels[channel], samples);
+      view.Channels.emplace_back(channels[channel], samples);
     }
   }
 }
