@@ -113,11 +113,21 @@ class Context {
   void SortParameterChanges();
   // Sets the parameter's normalized value when the registry holds the ID; unknown IDs are
   // ignored. Takes the registry's read lock for the lookup, the one lock of this path.
-  void ApplyParameterChange(const ParameterChange& change) const;
+  void ApplyParameterChange(const ParameterChange& change) const {
+    if (param::Parameter* parameter = FindParameter(change.ParamID)) {
+      parameter->SetNormalized(change.Value);
+    }
+  }
   // [any thread, lock-free for every parameter registered before the context was made] The
   // registry's parameter with this ID, or null. Parameters registered later are looked up in
   // the registry under its read lock.
-  param::Parameter* FindParameter(uint32_t id) const;
+  param::Parameter* FindParameter(uint32_t id) const {
+    // Products usually number their parameters 0, 1, 2, ...: then the ID is the position.
+    if (id < knownParameters.size() && knownParameters[id].first == id) {
+      return knownParameters[id].second;
+    }
+    return searchParameter(id);
+  }
   param::Registry* Parameters() const { return params; }
 
   // Channel operations.
@@ -171,6 +181,7 @@ class Context {
 
  private:
   void addToFullStore(uint32_t paramID, double value, int32_t sampleOffset);
+  param::Parameter* searchParameter(uint32_t id) const;
 
   std::ptrdiff_t numSamples = 0;
   bool hasNumSamples = false;
