@@ -39,7 +39,7 @@ inline void widenBlock(const float* x, double* wide, int n) noexcept {
 template <class Unit, class Wet, class Finish>
 inline void mixWetBlock(int start, int end, const double* xWide, const MixRun& mix, Wet&& wet,
                         Finish&& finish) noexcept {
-  mix.forEachPart(start, end, [&](int from, int to, float segmentMix) {
+  auto part = [&](int from, int to, float segmentMix) {
     const double share = 1.0 - f64(segmentMix);
     const double gain = f64(segmentMix);
     lanes::forEachLane<Unit>(from, to, [&]<class V>(int i) {
@@ -48,7 +48,13 @@ inline void mixWetBlock(int start, int end, const double* xWide, const MixRun& m
       finish.template operator()<V>(i, lanes::narrow(left * gain) + dry,
                                     lanes::narrow(right * gain) + dry);
     });
-  });
+  };
+  // One mix, the call without automation: the loop alone, without the schedule's bounds.
+  if (mix.count == 1) {
+    part(start, end, mix.segments[0].mix);
+  } else {
+    mix.forEachPart(start, end, part);
+  }
 }
 
 // The wet pair of a reverberator whose wet signals are stored in 64 bits, or in 32.
