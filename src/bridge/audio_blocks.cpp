@@ -16,8 +16,12 @@ namespace {
 
 using vst3::ProcessContext;
 
+// Copied rather than value-initialized in place: GCC clears the record in place with a string
+// instruction whose start-up costs more than the rest of the copy, on every process call.
+constexpr process::TransportInfo kNoTransport{};
+
 void copyTransport(process::TransportInfo& transport, const ProcessContext* host) {
-  transport = process::TransportInfo{};
+  transport = kNoTransport;
   if (host == nullptr) return;
   const uint32_t state = host->state;
   transport.IsPlaying = (state & ProcessContext::kPlaying) != 0;
@@ -56,7 +60,9 @@ void copyTransport(process::TransportInfo& transport, const ProcessContext* host
 }
 
 // Pairs host bus i with configured bus i of one direction. A bus whose channels cannot all be
-// mapped leaves no spans behind: a processor sees a bus whole or not at all.
+// mapped (a null table or a null channel) leaves no spans behind: a processor sees a bus whole or
+// not at all. The channel pointers are checked before anything is appended, so nothing appended
+// has to be taken back.
 void mapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusBuffers>& views,
                   vst3::AudioBusBuffers* hostBuses, int32_t hostCount, size_t samples) {
   if (hostBuses == nullptr || hostCount <= 0) return;
@@ -64,22 +70,19 @@ void mapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusB
   for (size_t index = 0; index < paired; ++index) {
     process::BusBuffers& view = views[index];
     vst3::AudioBusBuffers& host = hostBuses[index];
-    if (!view.BusInfo.Active() || host.numChannels != view.BusInfo.ChannelCount) continue;
-    const size_t before = flat.size();
+    const int32_t count = view.BusInfo.ChannelCount;
+    if (host.numChannels != count || !view.BusInfo.Active()) continue;
+    float** channels = getChannelBuffers32(&host);
+    if (channels == nullptr) continue;
+    bool complete = true;
+    for (int32_t channel = 0; channel < count; ++channel) complete &= channels[channel] != nullptr;
+    if (!complete) continue;
     // Both lists are filled from the host's pointers: copying the spans back out of the flat
     // list would read each one right after its two halves were stored, which the processor
     // cannot forward to the load and so waits for.
-    if (float** channels = getChannelBuffers32(&host)) {
-      for (int32_t channel = 0; channel < host.numChannels; ++channel) {
-        float* samplesOfChannel = channels[channel];
-        if (samplesOfChannel == nullptr) continue;
-        flat.emplace_back(samplesOfChannel, samples);
-        view.Channels.emplace_back(samplesOfChannel, samples);
-      }
-    }
-    if (flat.size() - before != static_cast<size_t>(view.BusInfo.ChannelCount)) {
-      flat.resize(before);
-      view.Channels.clear();
+    for (int32_t channel = 0; channel < count; ++channel) {
+      flat.emplace_back(channels[channel], samples);
+      view.Channels.emplace_back(channels[channel], samples);
     }
   }
 }
@@ -165,6 +168,15 @@ void audioPath::processSampleAccurate(processingResources& resources,
   process::Context& context = *resources.context;
   const std::span<const process::ParameterChange> changes = context.GetParameterChanges();
   const std::ptrdiff_t samples = context.NumSamples();
+  // A processor that takes the sub-blocks in one call only learns where each begins; the audio
+  // runs once the values of every position are known.
+  auto subBlock = [&](std::ptrdiff_t start, std::ptrdiff_t end) {
+    if (subBlocks_ != nullptr) {
+      subBlocks_->BeginSubBlock(context, start);
+    } else {
+      processChunk(resources, data, start, end);
+    }
+  };
   std::ptrdiff_t last = 0;
   size_t first = 0;
   while (first < changes.size()) {
@@ -173,7 +185,7 @@ void audioPath::processSampleAccurate(processingResources& resources,
     while (next < changes.size() && changes[next].SampleOffset == offset) ++next;
     const std::ptrdiff_t end = std::min<std::ptrdiff_t>(offset, samples);
     if (last < end) {
-      processChunk(resources, data, last, end);
+      subBlock(last, end);
       last = end;
     }
     const std::span<const process::ParameterChange> group = changes.subspan(first, next - first);
@@ -184,7 +196,19 @@ void audioPath::processSampleAccurate(processingResources& resources,
     applyGroup(context, group, data.outputParameterChanges);
     first = next;
   }
-  if (last < samples) processChunk(resources, data, last, samples);
+  if (last < samples) subBlock(last, samples);
+  if (subBlocks_ != nullptr) processWhole(resources, data);
+}
+
+void audioPath::processWhole(processingResources& resources, const vst3::ProcessData& data) {
+  process::Context& context = *resources.context;
+  publishInputEvents(context, resources.blockEvents, 0, context.NumSamples());
+  if (subBlocks_ != nullptr && context.HasParameterChanges()) {
+    subBlocks_->ProcessSubBlocks(context);
+  } else {
+    processor_.ProcessAudio(context);
+  }
+  sendOutputEvents(context, resources.outputEvents, resources.noteOutputBus, data.outputEvents, 0);
 }
 
 void audioPath::applyGroup(process::Context& context,
@@ -192,7 +216,7 @@ void audioPath::applyGroup(process::Context& context,
   // Program selections first: the program's values are in place before the group's other
   // changes of the same position override them.
   const bool hasPrograms = programs_ != nullptr;
-  const uint32_t selection = hasPrograms ? programs_->SelectionParameterID() : 0;
+  const uint32_t selection = selectionID_;
   if (hasPrograms) {
     for (const process::ParameterChange& change : group) {
       if (change.ParamID != selection) continue;

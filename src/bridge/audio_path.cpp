@@ -53,6 +53,7 @@ audioPath::audioPath(componentImpl& owner, std::mutex& componentMu, int32_t& max
       processor_(owner.processor()),
       automation_(dynamic_cast<plugin::AutomationParameterProcessor*>(&owner.processor())),
       processingState_(dynamic_cast<plugin::ProcessingStateProcessor*>(&owner.processor())),
+      subBlocks_(dynamic_cast<process::SubBlockProcessor*>(&owner.processor())),
       componentMu_(componentMu),
       maxBlockSize_(maxBlockSize),
       busConfig_(busConfig) {
@@ -182,10 +183,7 @@ Error audioPath::Process(vst3::ProcessData* data) {
     context.SortParameterChanges();
     processSampleAccurate(*resources, *data);
   } else {
-    publishInputEvents(context, resources->blockEvents, 0, context.NumSamples());
-    processor_.ProcessAudio(context);
-    sendOutputEvents(context, resources->outputEvents, resources->noteOutputBus, data->outputEvents,
-                     0);
+    processWhole(*resources, *data);
   }
   return Error();
 }

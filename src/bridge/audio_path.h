@@ -16,6 +16,7 @@
 #include "framework/midi/event.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/process/context.h"
+#include "framework/process/sub_blocks.h"
 #include "vst3/audio_processor.h"
 
 namespace corvan::bridge {
@@ -95,7 +96,10 @@ class audioPath {
   Error Process(vst3::ProcessData* data);
 
   // Set once after creation, before the host sees the instance; null without programs.
-  void SetPrograms(audioProgramSelection* programs) { programs_ = programs; }
+  void SetPrograms(audioProgramSelection* programs) {
+    programs_ = programs;
+    if (programs != nullptr) selectionID_ = programs->SelectionParameterID();
+  }
   // [main thread, under the component mutex] On deactivation: the context's pending changes,
   // counters and MIDI events are dropped.
   void ResetContext();
@@ -115,6 +119,7 @@ class audioPath {
                   void* outputChanges);
   void processChunk(processingResources& resources, const vst3::ProcessData& data,
                     std::ptrdiff_t start, std::ptrdiff_t end);
+  void processWhole(processingResources& resources, const vst3::ProcessData& data);
   void sliceChannels(processingResources& resources, std::ptrdiff_t start, std::ptrdiff_t end);
 
   componentImpl& owner_;
@@ -122,12 +127,14 @@ class audioPath {
   // Capabilities, looked up once at creation.
   plugin::AutomationParameterProcessor* automation_ = nullptr;
   plugin::ProcessingStateProcessor* processingState_ = nullptr;
+  process::SubBlockProcessor* subBlocks_ = nullptr;
   // The component's mutex, block size and bus layout; setup changes the latter two only
   // under the mutex.
   std::mutex& componentMu_;
   int32_t& maxBlockSize_;
   std::shared_ptr<bus::Configuration>& busConfig_;
   audioProgramSelection* programs_ = nullptr;
+  uint32_t selectionID_ = 0;  // programs_'s selection parameter, fixed with the programs
   // Read by the audio thread without a lock; replaced whole by every successful setup. The
   // published record and any that a process call may still hold stay in ownedResources_
   // (under componentMu_); the rest are freed by the next setup.

@@ -81,16 +81,6 @@ class Reverb {
   static const char* iid(const vst3::Uid& uid) { return reinterpret_cast<const char*>(uid.bytes); }
 };
 
-std::vector<float> burst(uint32_t seed) {
-  std::vector<float> signal(kBlock);
-  for (size_t i = 0; i < signal.size(); ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    signal[i] =
-        i < 64 ? static_cast<float>(static_cast<int32_t>(seed >> 8) - (1 << 23)) / 8.4e6f : 0.0f;
-  }
-  return signal;
-}
-
 using ReverbTest = BundleTest;
 
 TEST_F(ReverbTest, StateOf198BytesCarriesEveryValueAndTheProgramBank) {
@@ -118,36 +108,92 @@ TEST_F(ReverbTest, StateOf198BytesCarriesEveryValueAndTheProgramBank) {
   EXPECT_DOUBLE_EQ(restored.get(1), 0.75);
 }
 
-TEST_F(ReverbTest, AnAutomationPointActsExactlyAtItsSample) {
-  // One block with a Mix point at sample 100 equals the same block cut at 100 by the host,
-  // with the value set between the two calls. JCRev answers within the block (its shortest
-  // output delay is 179 samples), so the point audibly changes the block's end.
-  std::vector<float> automatedLeft = burst(1), automatedRight = burst(2);
-  std::vector<float> splitLeft = automatedLeft, splitRight = automatedRight;
-  std::vector<float> plainLeft = automatedLeft, plainRight = automatedRight;
-  {
-    Reverb automated(factory_);
-    automated.set(2, 0.25);
-    testing::FakeParameterChanges changes;
-    changes.add(1, {{100, 0.9}});
-    automated.process(automatedLeft, automatedRight, 0, kBlock, changes.changes());
+std::vector<float> noise(size_t count, uint32_t seed) {
+  std::vector<float> signal(count);
+  for (float& sample : signal) {
+    seed = seed * 1664525u + 1013904223u;
+    sample = static_cast<float>(static_cast<int32_t>(seed) >> 8) * 0x1p-24f;
   }
-  {
-    Reverb split(factory_);
-    split.set(2, 0.25);
-    split.process(splitLeft, splitRight, 0, 100);
-    split.set(1, 0.9);
-    split.process(splitLeft, splitRight, 100, kBlock);
+  return signal;
+}
+
+struct Point {
+  vst3::ParamID id;
+  int32_t offset;
+  double value;
+};
+
+TEST_F(ReverbTest, AutomationPointsActExactlyAtTheirSamples) {
+  // A block with points equals the same block cut at the points by the host, with the values set
+  // between the calls; the block after it, without points, matches too. Noise throughout, so
+  // every change is heard in the block it happens in.
+  struct Case {
+    const char* name;
+    double algorithm;
+    std::vector<Point> points;  // in the order the host sends them
+  };
+  const Case cases[] = {
+      {"one Mix point, JCRev", 0.25, {{1, 100, 0.9}}},
+      {"eight Mix points off the vector grid, NRev",
+       0.0,
+       {{1, 0, 0.31},
+        {1, 61, 0.29},
+        {1, 127, 0.31},
+        {1, 130, 0.29},
+        {1, 255, 0.31},
+        {1, 257, 0.29},
+        {1, 383, 0.31},
+        {1, 509, 0.29}}},
+      {"T60 and Mix at one offset, then Mix alone, PRCRev",
+       0.5,
+       {{1, 200, 0.6}, {0, 200, 0.1}, {1, 300, 0.2}}},
+      {"Algorithm from NRev to the PRCRev blend and back",
+       0.0,
+       {{2, 128, 1.0}, {1, 129, 0.8}, {2, 384, 0.0}}},
+      {"a program selected between Mix points", 0.75, {{1, 50, 0.1}, {3, 256, 0.5}, {1, 400, 0.9}}},
+      {"points at 0, past the end and repeated Mix values",
+       1.0,
+       {{1, 0, 0.7}, {1, 100, 0.7}, {0, 100, 0.2}, {1, 600, 0.1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<float> inLeft = noise(2 * kBlock, 1), inRight = noise(2 * kBlock, 2);
+    std::vector<float> automatedLeft = inLeft, automatedRight = inRight;
+    std::vector<float> splitLeft = inLeft, splitRight = inRight;
+    std::vector<float> plainLeft = inLeft, plainRight = inRight;
+    {
+      Reverb automated(factory_);
+      automated.set(2, c.algorithm);
+      testing::FakeParameterChanges changes;
+      for (const Point& point : c.points) changes.add(point.id, {{point.offset, point.value}});
+      automated.process(automatedLeft, automatedRight, 0, kBlock, changes.changes());
+      automated.process(automatedLeft, automatedRight, kBlock, 2 * kBlock);
+    }
+    {
+      Reverb split(factory_);
+      split.set(2, c.algorithm);
+      std::vector<Point> sorted = c.points;
+      std::stable_sort(sorted.begin(), sorted.end(),
+                       [](const Point& a, const Point& b) { return a.offset < b.offset; });
+      size_t last = 0;
+      for (const Point& point : sorted) {
+        const auto at = static_cast<size_t>(std::min(point.offset, kBlock));
+        if (last < at) split.process(splitLeft, splitRight, last, at);
+        last = std::max(last, at);
+        split.set(point.id, point.value);
+      }
+      if (last < kBlock) split.process(splitLeft, splitRight, last, kBlock);
+      split.process(splitLeft, splitRight, kBlock, 2 * kBlock);
+    }
+    {
+      Reverb plain(factory_);
+      plain.set(2, c.algorithm);
+      plain.process(plainLeft, plainRight, 0, kBlock);
+    }
+    EXPECT_EQ(automatedLeft, splitLeft);
+    EXPECT_EQ(automatedRight, splitRight);
+    EXPECT_FALSE(std::equal(plainLeft.begin(), plainLeft.begin() + kBlock, automatedLeft.begin()));
   }
-  {
-    Reverb plain(factory_);
-    plain.set(2, 0.25);
-    plain.process(plainLeft, plainRight, 0, kBlock);
-  }
-  EXPECT_EQ(automatedLeft, splitLeft);
-  EXPECT_EQ(automatedRight, splitRight);
-  EXPECT_TRUE(std::equal(plainLeft.begin(), plainLeft.begin() + 100, automatedLeft.begin()));
-  EXPECT_NE(plainLeft, automatedLeft);
 }
 
 TEST_F(ReverbTest, TailCoversTheDecayOfTheCurrentT60) {

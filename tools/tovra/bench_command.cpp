@@ -196,9 +196,11 @@ int RunBench(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
     for (int kind = 0; kind < kKinds; ++kind) ns[kind] = median(rounds[kind]) * 1e9 / totalFrames;
     const double plainRatio = ns[plugin] / ns[engine];
     const double automatedRatio = ns[automated] / ns[engine];
-    // What one point costs beyond the engine's own work on the sub-blocks it makes.
+    // What one point adds to a process call: the automated run against the plain one. (A plug-in
+    // that runs the engine once per sub-block pays the split engine's work on top: the split
+    // column shows it.)
     const double pointNs =
-        (ns[automated] - ns[split]) * static_cast<double>(block) / kAutomationPoints;
+        (ns[automated] - ns[plugin]) * static_cast<double>(block) / kAutomationPoints;
     worstPlain = std::max(worstPlain, plainRatio);
     worstAutomated = std::max(worstAutomated, automatedRatio);
     worstPoint = std::max(worstPoint, pointNs);
@@ -209,13 +211,14 @@ int RunBench(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
                  framesPerSecond / ns[engine], framesPerSecond / ns[plugin], plainRatio,
                  automatedRatio, ns[plugin] / ns[step], pointNs);
   }
-  std::fprintf(out,
-               "ns: per stereo frame; step: the per-sample reference step; engine: the block "
-               "engine once per block;\nsplit: the engine once per sub-block of the automated "
-               "run; auto: the plug-in with %d points of Mix per block;\nx rt: real-time factor "
-               "(seconds of audio per second of processing); point: ns per automation point\n"
-               "beyond the split engine's work\n",
-               kAutomationPoints);
+  std::fprintf(
+      out,
+      "ns: per stereo frame; step: the per-sample reference step; engine: the block "
+      "engine once per block;\nsplit: the engine once per sub-block of the automated "
+      "run; auto: the plug-in with %d points of Mix per block;\nx rt: real-time factor "
+      "(seconds of audio per second of processing); point: ns an automation point adds to\n"
+      "the plug-in's process call (auto against plug-in)\n",
+      kAutomationPoints);
   std::fprintf(out,
                "worst ratio %.3f without automation, %.3f with %d points per block, %.1f ns per "
                "point\n",

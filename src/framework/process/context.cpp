@@ -82,11 +82,7 @@ Context::Context(int32_t maxBlockSize, param::Registry* registry)
   }
 }
 
-param::Parameter* Context::FindParameter(uint32_t id) const {
-  // Products usually number their parameters 0, 1, 2, ...: then the ID is the position.
-  if (id < knownParameters.size() && knownParameters[id].first == id) {
-    return knownParameters[id].second;
-  }
+param::Parameter* Context::searchParameter(uint32_t id) const {
   const auto found = std::lower_bound(knownParameters.begin(), knownParameters.end(), id,
                                       [](const std::pair<uint32_t, param::Parameter*>& known,
                                          uint32_t wanted) { return known.first < wanted; });
@@ -116,11 +112,7 @@ std::ptrdiff_t Context::NumSamples() const {
   return 0;
 }
 
-void Context::AddParameterChange(uint32_t paramID, double value, int32_t sampleOffset) {
-  if (changeCount < paramChanges.size()) {
-    paramChanges[changeCount++] = ParameterChange{paramID, value, sampleOffset};
-    return;
-  }
+void Context::addToFullStore(uint32_t paramID, double value, int32_t sampleOffset) {
   // Full: keep the parameter's automation current by overwriting its latest change.
   for (size_t i = changeCount; i-- > 0;) {
     if (paramChanges[i].ParamID == paramID) {
@@ -131,12 +123,6 @@ void Context::AddParameterChange(uint32_t paramID, double value, int32_t sampleO
     }
   }
   ++droppedCount;
-}
-
-void Context::ResetParameterChanges() {
-  changeCount = 0;
-  coalescedCount = 0;
-  droppedCount = 0;
 }
 
 std::span<const ParameterChange> Context::GetParameterChanges() const {
@@ -163,12 +149,6 @@ void Context::SortParameterChanges() {
     std::swap(from, to);
   }
   if (from != paramChanges.data()) std::copy_n(from, changeCount, paramChanges.data());
-}
-
-void Context::ApplyParameterChange(const ParameterChange& change) const {
-  if (param::Parameter* parameter = FindParameter(change.ParamID)) {
-    parameter->SetNormalized(change.Value);
-  }
 }
 
 void Context::Clear() {

@@ -90,8 +90,19 @@ class Context {
   // Parameter changes of this block, in a store of fixed length clamp(maxBlockSize, 128,
   // 16384). When it is full, a change replaces the latest stored change of the same parameter
   // (counted as coalesced) or is dropped (counted as dropped); the store never grows.
-  void AddParameterChange(uint32_t paramID, double value, int32_t sampleOffset);
-  void ResetParameterChanges();
+  // Inline: the bridge stores every automation point of a block through it.
+  void AddParameterChange(uint32_t paramID, double value, int32_t sampleOffset) {
+    if (changeCount < paramChanges.size()) {
+      paramChanges[changeCount++] = ParameterChange{paramID, value, sampleOffset};
+    } else {
+      addToFullStore(paramID, value, sampleOffset);
+    }
+  }
+  void ResetParameterChanges() {
+    changeCount = 0;
+    coalescedCount = 0;
+    droppedCount = 0;
+  }
   std::span<const ParameterChange> GetParameterChanges() const;
   bool HasParameterChanges() const { return changeCount > 0; }
   size_t ParameterChangeCapacity() const { return paramChanges.size(); }
@@ -102,11 +113,21 @@ class Context {
   void SortParameterChanges();
   // Sets the parameter's normalized value when the registry holds the ID; unknown IDs are
   // ignored. Takes the registry's read lock for the lookup, the one lock of this path.
-  void ApplyParameterChange(const ParameterChange& change) const;
+  void ApplyParameterChange(const ParameterChange& change) const {
+    if (param::Parameter* parameter = FindParameter(change.ParamID)) {
+      parameter->SetNormalized(change.Value);
+    }
+  }
   // [any thread, lock-free for every parameter registered before the context was made] The
   // registry's parameter with this ID, or null. Parameters registered later are looked up in
   // the registry under its read lock.
-  param::Parameter* FindParameter(uint32_t id) const;
+  param::Parameter* FindParameter(uint32_t id) const {
+    // Products usually number their parameters 0, 1, 2, ...: then the ID is the position.
+    if (id < knownParameters.size() && knownParameters[id].first == id) {
+      return knownParameters[id].second;
+    }
+    return searchParameter(id);
+  }
   param::Registry* Parameters() const { return params; }
 
   // Channel operations.
@@ -159,6 +180,9 @@ class Context {
   midi::EventBuffer& Events() { return eventBuffer; }
 
  private:
+  void addToFullStore(uint32_t paramID, double value, int32_t sampleOffset);
+  param::Parameter* searchParameter(uint32_t id) const;
+
   std::ptrdiff_t numSamples = 0;
   bool hasNumSamples = false;
   std::vector<float> workBuffer;

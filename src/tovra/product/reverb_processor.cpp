@@ -1,6 +1,7 @@
 #include "tovra/product/reverb_processor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +21,8 @@ using reverb::f64;
 
 processor::processor(bool retainedClass)
     : base(corvan::bus::EffectStereo()), retained(retainedClass) {
+  // A quiet NaN with every bit set: parameters never hold a NaN, so the first call derives all.
+  derivedFrom.fill(~uint64_t{0});
   controls[t60ID] = corvan::param::New(t60ID, "T60")
                         .Range(10, 5000)
                         .Default(500)
@@ -63,39 +66,79 @@ corvan::Error processor::Initialize(double sampleRate, int32_t maxBlockSize) {
   return {};
 }
 
-void processor::ProcessAudio(corvan::process::Context& context) {
-  if (dsp.rate == 0 || context.NumInputChannels() < 2 || context.NumOutputChannels() < 2) {
-    context.Clear();
-    return;
-  }
+const processor::settings& processor::currentSettings() noexcept {
   // Each value is taken as a 32-bit float, scaled in 64 bits by the decimal constant and
   // rounded to 32 bits once: the literal order of the conversions, kept so that automation
   // lands on the same engine values everywhere.
-  const float t60 = f32(f64(f32(controls[t60ID]->GetPlain())) * 0.001);
-  const float mix = f32(f64(f32(controls[mixID]->GetPlain())) * 0.01);
-  const int algorithm = algorithmAt(controls[algorithmID]->GetNormalized());
-  dsp.setT60(t60);
+  const double t60 = controls[t60ID]->GetNormalized();
+  const double mix = controls[mixID]->GetNormalized();
+  const double algorithm = controls[algorithmID]->GetNormalized();
+  if (std::bit_cast<uint64_t>(t60) != derivedFrom[t60ID]) {
+    derivedFrom[t60ID] = std::bit_cast<uint64_t>(t60);
+    current.t60 = f32(f64(f32(controls[t60ID]->Denormalize(t60))) * 0.001);
+  }
+  if (std::bit_cast<uint64_t>(mix) != derivedFrom[mixID]) {
+    derivedFrom[mixID] = std::bit_cast<uint64_t>(mix);
+    current.mix = f32(f64(f32(controls[mixID]->Denormalize(mix))) * 0.01);
+  }
+  if (std::bit_cast<uint64_t>(algorithm) != derivedFrom[algorithmID]) {
+    derivedFrom[algorithmID] = std::bit_cast<uint64_t>(algorithm);
+    current.algorithm = algorithmAt(algorithm);
+  }
+  return current;
+}
 
-  const std::span<float> inLeft = context.Input[0];
-  const std::span<float> inRight = context.Input[1];
-  const std::span<float> outLeft = context.Output[0];
-  const std::span<float> outRight = context.Output[1];
-  const size_t count = std::min({inLeft.size(), inRight.size(), outLeft.size(), outRight.size(),
-                                 static_cast<size_t>(std::numeric_limits<int>::max())});
-  const int n = static_cast<int>(count);
+namespace {
+
+// The engine has delay lines and the context a stereo pair on both sides.
+bool canRender(const reverb::reverbDSP& dsp, const corvan::process::Context& context) {
+  return dsp.rate != 0 && context.NumInputChannels() >= 2 && context.NumOutputChannels() >= 2;
+}
+
+}  // namespace
+
+size_t processor::stereoLength(const corvan::process::Context& context) noexcept {
+  const size_t inputs = std::min(context.Input[0].size(), context.Input[1].size());
+  const size_t outputs = std::min(context.Output[0].size(), context.Output[1].size());
+  return std::min(std::min(inputs, outputs), static_cast<size_t>(std::numeric_limits<int>::max()));
+}
+
+void processor::render(corvan::process::Context& context, size_t count, std::ptrdiff_t from,
+                       std::ptrdiff_t to, float t60, int algorithm,
+                       const reverb::MixRun& mixes) noexcept {
+  dsp.setT60(t60);
+  const auto first = static_cast<size_t>(from);
+  const size_t last = std::min(count, static_cast<size_t>(to));
+  if (first >= last) return;
+  const int n = static_cast<int>(last - first);
+  const float* inLeft = context.Input[0].data();
+  const float* inRight = context.Input[1].data();
+  float* outLeft = context.Output[0].data();
+  float* outRight = context.Output[1].data();
   // The block engine allows an output to be its own channel's input; a host that crosses the
   // channels (left out on right in) gets the per-sample path, which reads before it writes.
-  const bool crossed = outLeft.data() == inRight.data() || outRight.data() == inLeft.data();
+  const bool crossed = outLeft == inRight || outRight == inLeft;
+  inLeft += first;
+  inRight += first;
+  outLeft += first;
+  outRight += first;
   if (crossed) {
-    for (size_t i = 0; i < count; ++i) {
-      const reverb::Frame frame = dsp.sample(algorithm, inLeft[i], inRight[i], mix);
-      outLeft[i] = frame.left;
-      outRight[i] = frame.right;
-    }
+    mixes.forEachPart(0, n, [&](int begin, int end, float mix) {
+      for (int i = begin; i < end; ++i) {
+        const reverb::Frame frame = dsp.sample(algorithm, inLeft[i], inRight[i], mix);
+        outLeft[i] = frame.left;
+        outRight[i] = frame.right;
+      }
+    });
   } else {
-    dsp.process(algorithm, inLeft.data(), inRight.data(), outLeft.data(), outRight.data(), n, mix);
+    dsp.process(algorithm, inLeft, inRight, outLeft, outRight, n, mixes);
   }
+}
+
+void processor::clearBeyond(corvan::process::Context& context, size_t count) noexcept {
   // Nearly always nothing is left over; the checks keep the sub-block path free of calls.
+  const std::span<float> outLeft = context.Output[0];
+  const std::span<float> outRight = context.Output[1];
   if (outLeft.size() > count)
     std::fill(outLeft.begin() + static_cast<std::ptrdiff_t>(count), outLeft.end(), 0.0f);
   if (outRight.size() > count)
@@ -103,6 +146,68 @@ void processor::ProcessAudio(corvan::process::Context& context) {
   for (size_t channel = 2; channel < context.Output.size(); ++channel) {
     std::fill(context.Output[channel].begin(), context.Output[channel].end(), 0.0f);
   }
+}
+
+void processor::ProcessAudio(corvan::process::Context& context) {
+  if (!canRender(dsp, context)) {
+    context.Clear();
+    return;
+  }
+  const settings now = currentSettings();
+  const size_t count = stereoLength(context);
+  if (count == 1 && context.NumOutputChannels() == 2 && context.Output[0].size() == 1 &&
+      context.Output[1].size() == 1) {
+    // One frame, the host's smallest block: the step itself, with nothing left to clear. The
+    // step reads both inputs before either output is written.
+    dsp.setT60(now.t60);
+    const reverb::Frame frame =
+        dsp.sample(now.algorithm, context.Input[0][0], context.Input[1][0], now.mix);
+    context.Output[0][0] = frame.left;
+    context.Output[1][0] = frame.right;
+    return;
+  }
+  const reverb::MixSegment whole{0, now.mix};
+  render(context, count, 0, static_cast<std::ptrdiff_t>(count), now.t60, now.algorithm,
+         reverb::MixRun{&whole, 1, 0});
+  clearBeyond(context, count);
+}
+
+void processor::BeginSubBlock(corvan::process::Context& context, std::ptrdiff_t start) noexcept {
+  const settings now = currentSettings();
+  if (runMixCount > 0 && now.t60 == runT60 && now.algorithm == runAlgorithm &&
+      runMixCount < kRunMixes) {
+    // An equal mix gives the same samples as the one before: no new segment.
+    if (now.mix != runMixes[static_cast<size_t>(runMixCount - 1)].mix) {
+      runMixes[static_cast<size_t>(runMixCount)] = {static_cast<int>(start - runStart), now.mix};
+      ++runMixCount;
+    }
+    return;
+  }
+  if (runMixCount > 0) flushRun(context, start);
+  runStart = start;
+  runT60 = now.t60;
+  runAlgorithm = now.algorithm;
+  runMixes[0] = {0, now.mix};
+  runMixCount = 1;
+}
+
+void processor::flushRun(corvan::process::Context& context, std::ptrdiff_t end) noexcept {
+  if (canRender(dsp, context)) {
+    render(context, stereoLength(context), runStart, end, runT60, runAlgorithm,
+           reverb::MixRun{runMixes.data(), runMixCount, 0});
+  }
+  runMixCount = 0;
+}
+
+void processor::ProcessSubBlocks(corvan::process::Context& context) {
+  if (runMixCount == 0) return;
+  if (!canRender(dsp, context)) {
+    runMixCount = 0;
+    context.Clear();
+    return;
+  }
+  flushRun(context, context.NumSamples());
+  clearBeyond(context, stereoLength(context));
 }
 
 int32_t processor::GetTailSamples() {

@@ -11,6 +11,7 @@
 #include "framework/param/parameter.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/process/base_processor.h"
+#include "framework/process/sub_blocks.h"
 #include "tovra/programbank/bank.h"
 #include "tovra/reverb/reverb_dsp.h"
 
@@ -25,7 +26,8 @@ inline constexpr double kMaximumSampleRate = 384000;
 
 class processor final : public corvan::plugin::StatefulProcessor,
                         public corvan::plugin::FactoryProgramProvider,
-                        public corvan::plugin::EditorProvider {
+                        public corvan::plugin::EditorProvider,
+                        public corvan::process::SubBlockProcessor {
  public:
   explicit processor(bool retained);
 
@@ -38,6 +40,10 @@ class processor final : public corvan::plugin::StatefulProcessor,
   // [audio thread] Reads the parameters once and runs the engine over the whole block.
   void ProcessAudio(corvan::process::Context& context) override;
   corvan::Error SetActive(bool active) override { return base.SetActive(active); }
+  // [audio thread] Automated blocks: sub-blocks that share T60 and Algorithm run as one engine
+  // call in which only the mix changes at their starts.
+  void BeginSubBlock(corvan::process::Context& context, std::ptrdiff_t start) noexcept override;
+  void ProcessSubBlocks(corvan::process::Context& context) override;
 
   corvan::plugin::FactoryProgramList FactoryPrograms() override;
   corvan::Error ApplyFactoryProgram(int32_t index) override;
@@ -56,7 +62,40 @@ class processor final : public corvan::plugin::StatefulProcessor,
   corvan::process::BaseProcessor base;
   std::array<std::shared_ptr<corvan::param::Parameter>, 3> controls;  // T60, Mix, Algorithm
   std::unique_ptr<programbank::Bank> bank;
+  // The three parameters as the engine takes them.
+  struct settings {
+    float t60 = 0;
+    float mix = 0;
+    int algorithm = 0;
+  };
+  // The settings for the parameters' current values. Each is derived again only when its
+  // parameter's normalized value (compared bit for bit) differs from the one it was derived from.
+  const settings& currentSettings() noexcept;
+  settings current;
+  std::array<uint64_t, 3> derivedFrom;  // the normalized values' bits; none matches at first
+  // The engine over [from, to) of the block, clipped to the first `count` samples, with the
+  // mix schedule numbered from `from`.
+  void render(corvan::process::Context& context, size_t count, std::ptrdiff_t from,
+              std::ptrdiff_t to, float t60, int algorithm, const reverb::MixRun& mixes) noexcept;
+  // Silences output samples past `count` and every output channel after the second.
+  static void clearBeyond(corvan::process::Context& context, size_t count) noexcept;
+  // The samples every channel of the stereo pair has.
+  static size_t stereoLength(const corvan::process::Context& context) noexcept;
+
   reverb::reverbDSP dsp;  // touched by ProcessAudio, and by Initialize outside processing
+
+  // The automated block's sub-blocks that still wait for the engine: from `runStart` on, with
+  // one T60 and one algorithm, and the mix of each sub-block whose mix differs from the one
+  // before. A run ends at a change of T60 or algorithm, or when its mixes are full.
+  static constexpr int kRunMixes = 64;
+  std::array<reverb::MixSegment, kRunMixes> runMixes{};
+  int runMixCount = 0;
+  std::ptrdiff_t runStart = 0;
+  float runT60 = 0;
+  int runAlgorithm = 0;
+  // Sub-blocks that begin after the run's own are flushed up to their start.
+  void flushRun(corvan::process::Context& context, std::ptrdiff_t end) noexcept;
+
   bool retained;
 };
 

@@ -20,10 +20,11 @@ struct jcReverb {
   // One step for mono input x: the stereo wet signal plus the dry share.
   Frame sample(float x, float mix) noexcept;
   // n <= kBlockLength steps, built for a vector unit (lanes.h), with xWide[i] = x[i] in 64
-  // bits: hands finish.operator()<V>(i, left, right) the lanes of sample(x[i], mix), 32-bit
-  // values, instead of storing them.
+  // bits: hands finish.operator()<V>(i, left, right) the lanes of sample(x[i], the mix of sample
+  // i), 32-bit values, instead of storing them.
   template <class Unit, class Finish>
-  void process(const float* x, const double* xWide, float mix, int n, Finish&& finish) noexcept;
+  void process(const float* x, const double* xWide, const MixRun& mix, int n,
+               Finish&& finish) noexcept;
 
  private:
   struct Work {

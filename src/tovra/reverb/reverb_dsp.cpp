@@ -26,7 +26,7 @@ void reverbDSP::setRate(double newRate) {
   t60 = 0;
 }
 
-void reverbDSP::setT60(float seconds) {
+void reverbDSP::changeT60(float seconds) {
   if (!(seconds > 0 && std::isfinite(seconds)) || seconds == t60) {
     return;
   }
@@ -114,15 +114,28 @@ void reverbDSP::process(int algorithm, const float* inL, const float* inR, float
 
 void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR,
                              float* outL, float* outR, int n, float mix) noexcept {
+  const MixSegment whole{0, mix};
+  processUsing(unit, algorithm, inL, inR, outL, outR, n, MixRun{&whole, 1, 0});
+}
+
+void reverbDSP::process(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
+                        int n, const MixRun& mixes) noexcept {
+  processUsing(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, mixes);
+}
+
+void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR,
+                             float* outL, float* outR, int n, const MixRun& mix) noexcept {
   if (rate == 0 || n < kShortestBlockRun) {
     // No delay lines yet: the block routines need them, the reference step does not. Runs
     // shorter than one vector go the same way: the block routines' set-up for each of their
     // stages would cost more than the steps themselves.
-    for (int i = 0; i < n; ++i) {
-      const Frame out = sample(algorithm, inL[i], inR[i], mix);
-      outL[i] = out.left;
-      outR[i] = out.right;
-    }
+    mix.forEachPart(0, n, [&](int from, int to, float segmentMix) {
+      for (int i = from; i < to; ++i) {
+        const Frame out = sample(algorithm, inL[i], inR[i], segmentMix);
+        outL[i] = out.left;
+        outR[i] = out.right;
+      }
+    });
     return;
   }
   if (!vectorUnitAvailable(unit)) unit = VectorUnit::sse2;
@@ -131,15 +144,15 @@ void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, c
     switch (unit) {
       case VectorUnit::avx2:
         processChunkAvx2(algorithm, inL + start, inR + start, outL + start, outR + start, count,
-                         mix);
+                         mix.from(start));
         break;
       case VectorUnit::sse2:
         processChunkPortable(algorithm, inL + start, inR + start, outL + start, outR + start, count,
-                             mix);
+                             mix.from(start));
         break;
       case VectorUnit::scalar:
         processChunkScalar(algorithm, inL + start, inR + start, outL + start, outR + start, count,
-                           mix);
+                           mix.from(start));
         break;
     }
   }
@@ -150,26 +163,26 @@ void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, c
 __attribute__((flatten)) void reverbDSP::processChunkScalar(int algorithm, const float* inL,
                                                             const float* inR, float* outL,
                                                             float* outR, int n,
-                                                            float mix) noexcept {
+                                                            const MixRun& mix) noexcept {
   processChunk<lanes::Scalar>(algorithm, inL, inR, outL, outR, n, mix);
 }
 
 __attribute__((flatten)) void reverbDSP::processChunkPortable(int algorithm, const float* inL,
                                                               const float* inR, float* outL,
                                                               float* outR, int n,
-                                                              float mix) noexcept {
+                                                              const MixRun& mix) noexcept {
   processChunk<lanes::Portable>(algorithm, inL, inR, outL, outR, n, mix);
 }
 
 __attribute__((flatten, target("avx2"))) void reverbDSP::processChunkAvx2(
     int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
-    float mix) noexcept {
+    const MixRun& mix) noexcept {
   processChunk<lanes::Avx2>(algorithm, inL, inR, outL, outR, n, mix);
 }
 
 template <class Unit>
 inline void reverbDSP::processChunk(int algorithm, const float* inL, const float* inR, float* outL,
-                                    float* outR, int n, float mix) noexcept {
+                                    float* outR, int n, const MixRun& mix) noexcept {
   using lanes::FloatOf;
   using lanes::load;
   using lanes::loadFloats;

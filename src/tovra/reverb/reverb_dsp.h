@@ -44,7 +44,10 @@ struct reverbDSP {
   // Recomputes the 12 comb feedbacks for a new reverberation time and clears the PRC
   // reverberator. Does nothing for the current value, or for a time that is not a positive
   // finite number (it would make the combs grow without bound).
-  void setT60(float seconds);
+  void setT60(float seconds) {
+    // The common case, an unchanged time, costs no call.
+    if (seconds != t60) changeT60(seconds);
+  }
   // One stereo step of `algorithm` (0..4; any other gives only the direct share).
   Frame sample(int algorithm, float left, float right, float mix) noexcept;
   // n steps of sample over whole buffers, bit for bit the same as n calls of sample. An
@@ -55,17 +58,25 @@ struct reverbDSP {
   // the result is the same on every one.
   void processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
                     float* outR, int n, float mix) noexcept;
+  // process with the mix changing inside the run: sample i takes the mix of the last segment of
+  // `mixes` that starts at or before it (the first starts at or before 0). Bit for bit the same
+  // as one call of process per segment.
+  void process(int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
+               const MixRun& mixes) noexcept;
+  void processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
+                    float* outR, int n, const MixRun& mixes) noexcept;
 
  private:
+  void changeT60(float seconds);
   template <class Unit>
   void processChunk(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
-                    int n, float mix) noexcept;
+                    int n, const MixRun& mix) noexcept;
   void processChunkScalar(int algorithm, const float* inL, const float* inR, float* outL,
-                          float* outR, int n, float mix) noexcept;
+                          float* outR, int n, const MixRun& mix) noexcept;
   void processChunkPortable(int algorithm, const float* inL, const float* inR, float* outL,
-                            float* outR, int n, float mix) noexcept;
+                            float* outR, int n, const MixRun& mix) noexcept;
   void processChunkAvx2(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
-                        int n, float mix) noexcept;
+                        int n, const MixRun& mix) noexcept;
 
   struct Work {
     alignas(32) double inputLeft[kBlockLength];

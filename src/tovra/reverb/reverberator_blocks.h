@@ -32,19 +32,29 @@ inline void widenBlock(const float* x, double* wide, int n) noexcept {
 
 // A reverberator's last step for [start, end): each output is wet · mix plus the dry share
 // innerDry(x, mix), the product rounded to float and the sum in 32-bit arithmetic (the same as
-// the float operations for a 32-bit wet signal). Hands finish(i, left, right) each result
-// instead of storing it, so the engine's output step runs in the same loop.
+// the float operations for a 32-bit wet signal), with each sample's mix from the schedule: the
+// mix touches nothing but this step, so a change of it inside a run costs only a split of this
+// loop. Hands finish(i, left, right) each result instead of storing it, so the engine's output
+// step runs in the same loop.
 template <class Unit, class Wet, class Finish>
-inline void mixWetBlock(int start, int end, const double* xWide, float mix, Wet&& wet,
+inline void mixWetBlock(int start, int end, const double* xWide, const MixRun& mix, Wet&& wet,
                         Finish&& finish) noexcept {
-  const double share = 1.0 - f64(mix);
-  const double gain = f64(mix);
-  lanes::forEachLane<Unit>(start, end, [&]<class V>(int i) {
-    const lanes::FloatOf<V> dry = lanes::narrow(share * lanes::load<V>(xWide + i));
-    const auto [left, right] = wet.template operator()<V>(i);
-    finish.template operator()<V>(i, lanes::narrow(left * gain) + dry,
-                                  lanes::narrow(right * gain) + dry);
-  });
+  auto part = [&](int from, int to, float segmentMix) {
+    const double share = 1.0 - f64(segmentMix);
+    const double gain = f64(segmentMix);
+    lanes::forEachLane<Unit>(from, to, [&]<class V>(int i) {
+      const lanes::FloatOf<V> dry = lanes::narrow(share * lanes::load<V>(xWide + i));
+      const auto [left, right] = wet.template operator()<V>(i);
+      finish.template operator()<V>(i, lanes::narrow(left * gain) + dry,
+                                    lanes::narrow(right * gain) + dry);
+    });
+  };
+  // One mix, the call without automation: the loop alone, without the schedule's bounds.
+  if (mix.count == 1) {
+    part(start, end, mix.segments[0].mix);
+  } else {
+    mix.forEachPart(start, end, part);
+  }
 }
 
 // The wet pair of a reverberator whose wet signals are stored in 64 bits, or in 32.
@@ -97,7 +107,7 @@ struct lowpassRun {
 
 template <class Unit, class Finish>
 inline void networkReverb::process(const float* /*x: the combs and the dry share take xWide*/,
-                                   const double* xWide, float mix, int n,
+                                   const double* xWide, const MixRun& mix, int n,
                                    Finish&& finish) noexcept {
   float* sum = work.sum;
   double* input = work.lowpassInput;
@@ -145,7 +155,7 @@ inline void networkReverb::process(const float* /*x: the combs and the dry share
 }
 
 template <class Unit, class Finish>
-inline void jcReverb::process(const float* x, const double* xWide, float mix, int n,
+inline void jcReverb::process(const float* x, const double* xWide, const MixRun& mix, int n,
                               Finish&& finish) noexcept {
   float* v = work.diffused;
   allpassRounded<Unit>(allpass[0], x, v, n);
@@ -168,7 +178,7 @@ inline void jcReverb::process(const float* x, const double* xWide, float mix, in
 }
 
 template <class Unit, class Finish>
-inline void prcReverb::process(const float* x, const double* xWide, float mix, int n,
+inline void prcReverb::process(const float* x, const double* xWide, const MixRun& mix, int n,
                                Finish&& finish) noexcept {
   float* v = work.diffused;
   allpassRounded<Unit>(allpass[0], x, v, n);

@@ -180,6 +180,44 @@ TEST_P(BlockEngine, MatchesSampleWithoutTheDenormalGuard) {
   }
 }
 
+// A mix that changes inside one call gives the bits of the reference with the mix changed at
+// the same samples: changes off the vector grid, past the engine's 256-sample runs, two at one
+// sample, and inside calls shorter than a vector.
+TEST_P(BlockEngine, MixChangesInsideACallMatchTheSampleStep) {
+  corvan::dsp::ScopedFlushDenormals guard;
+  struct Case {
+    int call;
+    std::vector<MixSegment> mixes;
+  };
+  const Case cases[] = {
+      {512, {{0, 0.3f}, {64, 0.31f}, {128, 0.29f}, {448, 1.0f}}},
+      {700, {{0, 0.0f}, {3, 0.5f}, {255, 0.7f}, {257, 0.7f}, {257, 0.2f}, {699, 0.9f}}},
+      {3, {{0, 0.4f}, {1, 0.8f}}},
+      {64, {{0, 0.6f}}},
+  };
+  for (int algorithm : {0, 1, 2, 3, 4, 5}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE("algorithm " + std::to_string(algorithm) + ", call " + std::to_string(c.call));
+      const Stereo in = impulseNoiseSilence(4 * c.call, c.call);
+      reverbDSP reference = prepare(kMain, algorithm);
+      reverbDSP engine = reference;
+      Stereo expected = in;
+      Stereo actual = in;
+      const MixRun run{c.mixes.data(), static_cast<int>(c.mixes.size()), 0};
+      for (std::size_t start = 0; start < in.left.size();
+           start += static_cast<std::size_t>(c.call)) {
+        run.forEachPart(0, c.call, [&](int from, int to, float mix) {
+          runSamples(reference, algorithm, in, expected, mix,
+                     start + static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+        });
+        engine.processUsing(GetParam(), algorithm, in.left.data() + start, in.right.data() + start,
+                            actual.left.data() + start, actual.right.data() + start, c.call, run);
+      }
+      expectIdentical(expected, actual);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Builds, BlockEngine,
                          ::testing::Values(VectorUnit::scalar, VectorUnit::sse2, VectorUnit::avx2),
                          [](const ::testing::TestParamInfo<VectorUnit>& build) {
