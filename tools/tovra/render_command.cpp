@@ -162,20 +162,12 @@ int RunRender(const std::vector<std::string>& words, std::FILE* out, std::FILE* 
   if (std::string failure = input.Open(inputPath); !failure.empty()) return fail(failure);
   const auto sampleRate = static_cast<double>(input.sampleRate());
   Bundle bundle;
-  if (std::string failure = bundle.Load(arguments.last("bundle", TOVRA_DEFAULT_BUNDLE));
-      !failure.empty()) {
-    return fail(failure);
-  }
   PluginInstance instance;
-  if (std::string failure = instance.Create(bundle.factory(), static_cast<int32_t>(classIndex));
-      !failure.empty()) {
-    return fail(failure);
-  }
   std::vector<ParameterDescription> parameters;
-  if (std::string failure = instance.ReadParameters(&parameters); !failure.empty()) {
-    return fail(failure);
-  }
-  if (std::string failure = ApplySettings(arguments, instance, parameters); !failure.empty()) {
+  if (std::string failure =
+          OpenConfiguredInstance(arguments.last("bundle", TOVRA_DEFAULT_BUNDLE), classIndex,
+                                 arguments, bundle, instance, parameters);
+      !failure.empty()) {
     return fail(failure);
   }
   AutomationPlan automation;

@@ -65,4 +65,19 @@ std::string ApplySettings(const Arguments& arguments, PluginInstance& instance,
   return "";
 }
 
+std::string OpenConfiguredInstance(const std::string& bundlePath, long classIndex,
+                                   const Arguments& arguments, Bundle& bundle,
+                                   PluginInstance& instance,
+                                   std::vector<ParameterDescription>& parameters) {
+  if (std::string failure = bundle.Load(bundlePath); !failure.empty()) return failure;
+  if (std::string failure = instance.Create(bundle.factory(), static_cast<int32_t>(classIndex));
+      !failure.empty()) {
+    return failure;
+  }
+  if (std::string failure = instance.ReadParameters(&parameters); !failure.empty()) {
+    return failure;
+  }
+  return ApplySettings(arguments, instance, parameters);
+}
+
 }  // namespace tovra::tool

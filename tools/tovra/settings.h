@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tovra/arguments.h"
+#include "tovra/bundle.h"
 #include "tovra/plugin_instance.h"
 
 namespace tovra::tool {
@@ -13,5 +14,12 @@ namespace tovra::tool {
 // Empty on success, otherwise the one-line reason naming the option.
 std::string ApplySettings(const Arguments& arguments, PluginInstance& instance,
                           const std::vector<ParameterDescription>& parameters);
+
+// What every command that drives one instance starts with: load the bundle, create class
+// `classIndex`, read its parameters and apply --program and --set. Empty on success.
+std::string OpenConfiguredInstance(const std::string& bundlePath, long classIndex,
+                                   const Arguments& arguments, Bundle& bundle,
+                                   PluginInstance& instance,
+                                   std::vector<ParameterDescription>& parameters);
 
 }  // namespace tovra::tool

@@ -45,17 +45,11 @@ int RunSnapshot(const std::vector<std::string>& words, std::FILE* out, std::FILE
   }
 
   Bundle bundle;
-  if (std::string failure = bundle.Load(bundlePath); !failure.empty()) return fail(failure);
   PluginInstance instance;
-  if (std::string failure = instance.Create(bundle.factory(), static_cast<int32_t>(classIndex));
-      !failure.empty()) {
-    return fail(failure);
-  }
   std::vector<ParameterDescription> parameters;
-  if (std::string failure = instance.ReadParameters(&parameters); !failure.empty()) {
-    return fail(failure);
-  }
-  if (std::string failure = ApplySettings(arguments, instance, parameters); !failure.empty()) {
+  if (std::string failure =
+          OpenConfiguredInstance(bundlePath, classIndex, arguments, bundle, instance, parameters);
+      !failure.empty()) {
     return fail(failure);
   }
 
