@@ -21,6 +21,20 @@ constexpr int vectorFillRun = 16;
   StraightBlender::BlendAlpha(pixel, c.R, c.G, c.B, cover);
 }
 
+// The end of the run of full covers that starts at covers[i], scanning eight covers a time:
+// the interior of a shape is one long such run.
+int fullCoverEnd(const uint8_t* covers, int i, int length) {
+  constexpr uint64_t allFull = ~uint64_t{0};
+  while (length - i >= 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, covers + i, sizeof word);
+    if (word != allFull) break;
+    i += 8;
+  }
+  while (i < length && covers[i] == 255) ++i;
+  return i;
+}
+
 void blendOpaqueRun(uint8_t* run, int length, const Color& c, const uint8_t* covers) {
   uint32_t packed = 0;
   std::memcpy(&packed, &c, sizeof packed);
@@ -32,8 +46,7 @@ void blendOpaqueRun(uint8_t* run, int length, const Color& c, const uint8_t* cov
       ++i;
       continue;
     }
-    int end = i + 1;
-    while (end < length && covers[end] == 255) ++end;
+    const int end = fullCoverEnd(covers, i + 1, length);
     uint8_t* first = run + static_cast<ptrdiff_t>(i) * 4;
     const int count = end - i;
     if (count >= vectorFillRun) {
