@@ -59,6 +59,34 @@ TEST(SolidRunTest, MatchesTheOnePixelBlendForEveryRunShape) {
   }
 }
 
+TEST(SolidRunTest, MixedCoversOverVariedPixelsMatchTheOnePixelBlend) {
+  // Pseudo-random covers (0 and 255 among them) over pixels of random colour, mostly opaque
+  // with a translucent one now and then, so groups of four partial covers meet both kinds.
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return static_cast<uint8_t>(state >> 16);
+  };
+  for (int trial = 0; trial < 400; ++trial) {
+    const int length = 1 + trial % 37;
+    std::vector<uint8_t> covers(static_cast<size_t>(length));
+    for (uint8_t& cover : covers) {
+      const uint8_t pick = next();
+      cover = pick < 40 ? 0 : pick < 80 ? 255 : next();
+    }
+    std::vector<uint8_t> got(static_cast<size_t>(length + 1) * 4);
+    for (size_t i = 0; i < got.size(); i += 4) {
+      const uint8_t alpha = next() < 30 ? next() : 255;
+      StraightBlender::SetPlain(&got[i], {next(), next(), next(), alpha});
+    }
+    std::vector<uint8_t> expected = got;
+    const Color c{next(), next(), next(), trial % 5 == 0 ? next() : uint8_t{255}};
+    BlendSolidRun(got.data(), length, c, covers.data());
+    referenceRun(expected.data(), length, c, covers.data());
+    ASSERT_EQ(got, expected) << "trial " << trial;
+  }
+}
+
 TEST(SolidRunTest, EmptyRunWritesNothing) {
   const uint8_t covers[1] = {255};
   uint8_t pixel[4] = {1, 2, 3, 4};

@@ -7,6 +7,7 @@
 
 #include "renderer/pixels/straight_blender.h"
 #include "renderer/simd/dispatch.h"
+#include "renderer/simd/lerp_opaque_sse2.h"
 
 namespace corvan::renderer::pixels {
 namespace {
@@ -38,11 +39,19 @@ int fullCoverEnd(const uint8_t* covers, int i, int length) {
 void blendOpaqueRun(uint8_t* run, int length, const Color& c, const uint8_t* covers) {
   uint32_t packed = 0;
   std::memcpy(&packed, &c, sizeof packed);
+  const __m128i lanes = simd::ColorLanes(c.R, c.G, c.B, c.A);
   int i = 0;
   while (i < length) {
     const int cover = covers[i];
     if (cover != 255) {
-      if (cover != 0) blendOpaque(run + static_cast<ptrdiff_t>(i) * 4, c, cover);
+      uint8_t* pixel = run + static_cast<ptrdiff_t>(i) * 4;
+      // Edges and text: partial covers, over an opaque background four pixels at a time.
+      if (length - i >= 4 && simd::FourOpaque(pixel)) {
+        simd::LerpFourOpaque(pixel, lanes, covers + i);
+        i += 4;
+        continue;
+      }
+      if (cover != 0) blendOpaque(pixel, c, cover);
       ++i;
       continue;
     }
