@@ -25,8 +25,8 @@ Color opaque(Color ink) { return {ink.R, ink.G, ink.B, 255}; }
 
 }  // namespace
 
-cairoCanvas::cairoCanvas(int width, int height, double scale)
-    : context_(width, height), scale_(scale), fonts_(new fonts) {
+cairoCanvas::cairoCanvas(int width, int height, double scale, arcStyle arcs)
+    : context_(width, height), scale_(scale), arcs_(arcs), fonts_(new fonts) {
   FT_Init_FreeType(&fonts_->library);
   const std::span<const uint8_t> files[2] = {fontstore::LiberationSansRegular(),
                                              fontstore::LiberationSansBold()};
@@ -90,8 +90,22 @@ void cairoCanvas::line(std::span<const point> points, double width, Color ink) {
 
 void cairoCanvas::arc(double x, double y, double radius, double from, double to, double width,
                       Color ink) {
-  arcPoints(x, y, radius, from, to, arcPoints_);
-  line(arcPoints_, width, ink);
+  if (arcs_ == arcStyle::polyline) {
+    arcPoints(x, y, radius, from, to, arcPoints_);
+    line(arcPoints_, width, ink);
+    return;
+  }
+  // The same centre, radius, direction, width, round caps and colour, as one true arc.
+  context_.SetStrokeColor(opaque(ink));
+  context_.SetLineWidth(width * scale_);
+  context_.BeginPath();
+  cairo_t* cr = context_.Cairo();
+  if (to >= from) {
+    cairo_arc(cr, x * scale_, y * scale_, radius * scale_, from, to);
+  } else {
+    cairo_arc_negative(cr, x * scale_, y * scale_, radius * scale_, from, to);
+  }
+  context_.Stroke();
 }
 
 void cairoCanvas::text(double x, double y, double size, bool bold, align alignment, Color ink,

@@ -1,6 +1,7 @@
 // The canvas's operations carried out by cairo: the same logical units, the same scale, the
 // same arc points, and text through cairo's FreeType backend with the embedded fonts,
-// unhinted. The peer of the panel benchmark.
+// unhinted. The peer of the panel benchmark. A second flavour strokes the dial arcs as cairo's
+// own true arcs instead of our polyline points, to compare against cairo at its best.
 #pragma once
 
 #include <cairo.h>
@@ -15,9 +16,12 @@
 
 namespace corvan::panelkit::bench {
 
+// How the peer strokes an arc: through the canvas's polyline points, or with cairo_arc.
+enum class arcStyle { polyline, trueArc };
+
 class cairoCanvas {
  public:
-  cairoCanvas(int width, int height, double scale);
+  cairoCanvas(int width, int height, double scale, arcStyle arcs = arcStyle::polyline);
   ~cairoCanvas();
   cairoCanvas(const cairoCanvas&) = delete;
   cairoCanvas& operator=(const cairoCanvas&) = delete;
@@ -37,6 +41,7 @@ class cairoCanvas {
  private:
   corvan::bench::CairoContext context_;
   double scale_;
+  arcStyle arcs_;
   struct fonts;
   fonts* fonts_;
   std::vector<point> arcPoints_;

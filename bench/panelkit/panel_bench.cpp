@@ -41,9 +41,9 @@ void panelPaint(benchmark::State& state) {
   }
 }
 
-void cairoPaint(benchmark::State& state) {
+void cairoPaint(benchmark::State& state, arcStyle arcs) {
   const int scale = static_cast<int>(state.range(0));
-  cairoCanvas surface(320 * scale, 196 * scale, scale);
+  cairoCanvas surface(320 * scale, 196 * scale, scale, arcs);
   const testing::reverbPanel scene;
   for (auto _ : state) {
     testing::paintReverbPanel(surface, scene);
@@ -70,9 +70,11 @@ void readValues(benchmark::State& state) {
 }
 
 BENCHMARK(panelPaint)->Name("Panel/paint/320x196")->Arg(1);
-BENCHMARK(cairoPaint)->Name("Panel/cairo/320x196")->Arg(1);
+BENCHMARK_CAPTURE(cairoPaint, polyline, arcStyle::polyline)->Name("Panel/cairo/320x196")->Arg(1);
+BENCHMARK_CAPTURE(cairoPaint, arcs, arcStyle::trueArc)->Name("Panel/cairo_arcs/320x196")->Arg(1);
 BENCHMARK(panelPaint)->Name("Panel/paint/640x392")->Arg(2);
-BENCHMARK(cairoPaint)->Name("Panel/cairo/640x392")->Arg(2);
+BENCHMARK_CAPTURE(cairoPaint, polyline, arcStyle::polyline)->Name("Panel/cairo/640x392")->Arg(2);
+BENCHMARK_CAPTURE(cairoPaint, arcs, arcStyle::trueArc)->Name("Panel/cairo_arcs/640x392")->Arg(2);
 BENCHMARK(idleTick)->Name("Panel/idle_tick");
 BENCHMARK(readValues)->Name("Panel/read_values");
 
@@ -80,11 +82,16 @@ BENCHMARK(readValues)->Name("Panel/read_values");
 }  // namespace corvan::panelkit::bench
 
 int main(int argc, char** argv) {
-  return corvan::bench::RunWithRatios(argc, argv,
-                                      {{"panel paint / cairo at 320x196 (goal <= 0.7)",
-                                        "Panel/paint/320x196", "Panel/cairo/320x196"},
-                                       {"panel paint / cairo at 640x392 (goal <= 0.7)",
-                                        "Panel/paint/640x392", "Panel/cairo/640x392"},
-                                       {"idle tick / reading the values (goal: tick < 5 us)",
-                                        "Panel/idle_tick", "Panel/read_values"}});
+  return corvan::bench::RunWithRatios(
+      argc, argv,
+      {{"panel paint / cairo at 320x196 (goal <= 0.7)", "Panel/paint/320x196",
+        "Panel/cairo/320x196"},
+       {"panel paint / cairo at 640x392 (goal <= 0.7)", "Panel/paint/640x392",
+        "Panel/cairo/640x392"},
+       {"panel paint / cairo with true arcs at 320x196 (goal <= 0.7)", "Panel/paint/320x196",
+        "Panel/cairo_arcs/320x196"},
+       {"panel paint / cairo with true arcs at 640x392 (goal <= 0.7)", "Panel/paint/640x392",
+        "Panel/cairo_arcs/640x392"},
+       {"idle tick / reading the values (goal: tick < 5 us)", "Panel/idle_tick",
+        "Panel/read_values"}});
 }

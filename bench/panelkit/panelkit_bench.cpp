@@ -59,9 +59,9 @@ void ours(benchmark::State& state, content what) {
   }
 }
 
-void cairo(benchmark::State& state, content what) {
+void cairo(benchmark::State& state, content what, arcStyle arcs) {
   const int scale = static_cast<int>(state.range(0));
-  cairoCanvas surface(320 * scale, 196 * scale, scale);
+  cairoCanvas surface(320 * scale, 196 * scale, scale, arcs);
   const reverbPanel panel;
   for (auto _ : state) {
     paint(surface, what, panel);
@@ -71,13 +71,27 @@ void cairo(benchmark::State& state, content what) {
 }
 
 BENCHMARK_CAPTURE(ours, panel, content::panel)->Name("Paint/ours/320x196")->Arg(1);
-BENCHMARK_CAPTURE(cairo, panel, content::panel)->Name("Paint/cairo/320x196")->Arg(1);
+BENCHMARK_CAPTURE(cairo, panel, content::panel, arcStyle::polyline)
+    ->Name("Paint/cairo/320x196")
+    ->Arg(1);
+BENCHMARK_CAPTURE(cairo, panel_arcs, content::panel, arcStyle::trueArc)
+    ->Name("Paint/cairo_arcs/320x196")
+    ->Arg(1);
 BENCHMARK_CAPTURE(ours, panel, content::panel)->Name("Paint/ours/640x392")->Arg(2);
-BENCHMARK_CAPTURE(cairo, panel, content::panel)->Name("Paint/cairo/640x392")->Arg(2);
+BENCHMARK_CAPTURE(cairo, panel, content::panel, arcStyle::polyline)
+    ->Name("Paint/cairo/640x392")
+    ->Arg(2);
+BENCHMARK_CAPTURE(cairo, panel_arcs, content::panel, arcStyle::trueArc)
+    ->Name("Paint/cairo_arcs/640x392")
+    ->Arg(2);
 BENCHMARK_CAPTURE(ours, texts, content::texts)->Name("Text/ours/320x196")->Arg(1);
-BENCHMARK_CAPTURE(cairo, texts, content::texts)->Name("Text/cairo/320x196")->Arg(1);
+BENCHMARK_CAPTURE(cairo, texts, content::texts, arcStyle::polyline)
+    ->Name("Text/cairo/320x196")
+    ->Arg(1);
 BENCHMARK_CAPTURE(ours, texts, content::texts)->Name("Text/ours/640x392")->Arg(2);
-BENCHMARK_CAPTURE(cairo, texts, content::texts)->Name("Text/cairo/640x392")->Arg(2);
+BENCHMARK_CAPTURE(cairo, texts, content::texts, arcStyle::polyline)
+    ->Name("Text/cairo/640x392")
+    ->Arg(2);
 
 }  // namespace
 }  // namespace corvan::panelkit::bench
@@ -87,6 +101,10 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"paint ours / cairo at 320x196 (goal <= 0.7)", "Paint/ours/320x196", "Paint/cairo/320x196"},
        {"paint ours / cairo at 640x392 (goal <= 0.7)", "Paint/ours/640x392", "Paint/cairo/640x392"},
+       {"paint ours / cairo with true arcs at 320x196 (goal <= 0.7)", "Paint/ours/320x196",
+        "Paint/cairo_arcs/320x196"},
+       {"paint ours / cairo with true arcs at 640x392 (goal <= 0.7)", "Paint/ours/640x392",
+        "Paint/cairo_arcs/640x392"},
        {"text ours / cairo at 320x196", "Text/ours/320x196", "Text/cairo/320x196"},
        {"text ours / cairo at 640x392", "Text/ours/640x392", "Text/cairo/640x392"}});
 }

@@ -15,7 +15,7 @@
 #include "native/text_encoding.h"
 #include "panelkit/fontstore/fonts.h"
 #include "panelkit/fontstore/freetype_error.h"
-#include "renderer/pixels/straight_blender.h"
+#include "renderer/pixels/solid_span.h"
 
 namespace corvan::fontstore {
 namespace {
@@ -147,20 +147,10 @@ void Face::Draw(const renderer::Image& image, int64_t penX, int baseline, render
       const int64_t end =
           std::min<int64_t>(endColumn, static_cast<int64_t>(pixels.size() / 4) - left);
       const uint8_t* coverage = mask.coverage.data() + static_cast<ptrdiff_t>(row) * mask.width;
-      for (int64_t column = firstColumn; column < end; ++column) {
-        const int cover = coverage[column];
-        if (cover == 0) continue;
-        uint8_t* pixel = pixels.data() + static_cast<size_t>(left + column) * 4;
-        if (cover == 255 && ink.A == 255) {
-          // What blending gives for a full cover of an opaque ink, without the arithmetic.
-          pixel[0] = ink.R;
-          pixel[1] = ink.G;
-          pixel[2] = ink.B;
-          pixel[3] = 255;
-          continue;
-        }
-        renderer::pixels::StraightBlender::BlendPix(pixel, ink.R, ink.G, ink.B, ink.A, cover);
-      }
+      if (end <= firstColumn) continue;
+      renderer::pixels::BlendSolidRun(pixels.data() + static_cast<size_t>(left + firstColumn) * 4,
+                                      static_cast<int>(end - firstColumn), ink,
+                                      coverage + firstColumn);
     }
   });
 }

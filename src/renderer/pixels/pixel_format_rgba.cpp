@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "renderer/pixels/solid_span.h"
 #include "renderer/simd/dispatch.h"
 
 namespace corvan::renderer::pixels {
@@ -82,17 +83,7 @@ void PixelFormatRGBA::BlendSolidHspan(int x, int y, int length, const Color& c,
   int skipped = 0;
   uint8_t* p = clipRun(x, y, length, skipped);
   if (!p) return;
-  covers += skipped;
-  const bool opaque = c.A == 255;
-  for (int i = 0; i < length; ++i, p += 4) {
-    const uint8_t cover = covers[i];
-    if (cover == 0) continue;
-    if (opaque && cover == 255) {
-      StraightBlender::SetPlain(p, c);
-    } else {
-      StraightBlender::BlendPix(p, c.R, c.G, c.B, c.A, cover);
-    }
-  }
+  BlendSolidRun(p, length, c, covers + skipped);
 }
 
 void PixelFormatRGBA::Clear(const Color& c) {

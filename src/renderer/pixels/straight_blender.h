@@ -18,8 +18,13 @@ using renderer::Color;
 struct StraightBlender {
   // Blends (r, g, b, a) at cover into the pixel: premultiply the destination, interpolate
   // towards the source, then return to straight alpha.
-  static void BlendPix(uint8_t* pixel, int r, int g, int b, int a, int cover) {
-    const int alpha = Multiply(a, cover);
+  [[gnu::always_inline]] static void BlendPix(uint8_t* pixel, int r, int g, int b, int a,
+                                              int cover) {
+    BlendAlpha(pixel, r, g, b, Multiply(a, cover));
+  }
+
+  // The same blend with the source alpha and the cover already combined into alpha.
+  [[gnu::always_inline]] static void BlendAlpha(uint8_t* pixel, int r, int g, int b, int alpha) {
     if (alpha == 0) return;
     const int da = pixel[IdxA];
     if (da == 255) {
