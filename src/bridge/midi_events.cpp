@@ -50,19 +50,17 @@ void collectInputEvents(void* hostList, std::vector<midi::Event>& blockEvents) {
   }
 }
 
-void publishInputEvents(process::Context& context, std::span<const midi::Event> blockEvents,
-                        std::ptrdiff_t start, std::ptrdiff_t end) {
-  context.ClearInputEvents();
+void addBlockEvents(process::Context& context, std::span<const midi::Event> blockEvents,
+                    std::ptrdiff_t start, std::ptrdiff_t end) {
   for (const midi::Event& event : blockEvents) {
     if (event.Offset < start || event.Offset >= end) continue;
     context.AddInputEvent(event.ShiftOffset(static_cast<int32_t>(-start)));
   }
 }
 
-void sendOutputEvents(process::Context& context, std::vector<midi::Event>& scratch,
-                      const std::optional<bus::Info>& noteOutputBus, void* hostList,
-                      std::ptrdiff_t start) {
-  if (hostList != nullptr && noteOutputBus && noteOutputBus->Active()) {
+void sendOutputNotes(process::Context& context, std::vector<midi::Event>& scratch,
+                     const bus::Info& noteOutputBus, void* hostList, std::ptrdiff_t start) {
+  if (noteOutputBus.Active()) {
     context.AppendOutputEvents(scratch);
     const std::ptrdiff_t samples = context.NumSamples();
     for (const midi::Event& event : scratch) {
@@ -75,9 +73,6 @@ void sendOutputEvents(process::Context& context, std::vector<midi::Event>& scrat
     }
     scratch.clear();
   }
-  // Emptied even when nothing could be sent: notes left behind would otherwise be sent after a
-  // later sub-block of this block, at the later sub-block's base.
-  context.ClearOutputEvents();
 }
 
 }  // namespace corvan::bridge

@@ -25,14 +25,30 @@ void collectInputEvents(void* hostList, std::vector<midi::Event>& blockEvents);
 
 // [audio thread] Replaces the context's input queue with the block events at
 // start <= Offset < end, rebased by -start.
-void publishInputEvents(process::Context& context, std::span<const midi::Event> blockEvents,
-                        std::ptrdiff_t start, std::ptrdiff_t end);
+// Inline, like the two below: a layout without event buses and a block without notes (the
+// usual case) then costs two count checks per sub-block instead of calls.
+void addBlockEvents(process::Context& context, std::span<const midi::Event> blockEvents,
+                    std::ptrdiff_t start, std::ptrdiff_t end);
+inline void publishInputEvents(process::Context& context, std::span<const midi::Event> blockEvents,
+                               std::ptrdiff_t start, std::ptrdiff_t end) {
+  context.ClearInputEvents();
+  if (!blockEvents.empty()) addBlockEvents(context, blockEvents, start, end);
+}
 
 // [audio thread] Sends the notes of the context's output queue to `hostList` at sample offset
 // start + Offset, when there is a host list and an active event output bus; then empties the
 // queue. `scratch` is the reusable drain list.
-void sendOutputEvents(process::Context& context, std::vector<midi::Event>& scratch,
-                      const std::optional<bus::Info>& noteOutputBus, void* hostList,
-                      std::ptrdiff_t start);
+void sendOutputNotes(process::Context& context, std::vector<midi::Event>& scratch,
+                     const bus::Info& noteOutputBus, void* hostList, std::ptrdiff_t start);
+inline void sendOutputEvents(process::Context& context, std::vector<midi::Event>& scratch,
+                             const std::optional<bus::Info>& noteOutputBus, void* hostList,
+                             std::ptrdiff_t start) {
+  if (hostList != nullptr && noteOutputBus) {
+    sendOutputNotes(context, scratch, *noteOutputBus, hostList, start);
+  }
+  // Emptied even when nothing could be sent: notes left behind would otherwise be sent after a
+  // later sub-block of this block, at the later sub-block's base.
+  context.ClearOutputEvents();
+}
 
 }  // namespace corvan::bridge

@@ -24,9 +24,7 @@ std::vector<Event>& EventQueue::AppendAllEvents(std::vector<Event>& dst) const {
   return dst;
 }
 
-void EventQueue::Clear() {
-  // The audio thread clears both queues for every sub-block, nearly always empty ones.
-  if (eventCount.load(std::memory_order_acquire) == 0) return;
+void EventQueue::clearEvents() {
   std::unique_lock lock(eventsMutex);
   events.clear();
   eventCount.store(0, std::memory_order_release);

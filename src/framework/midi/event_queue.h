@@ -26,8 +26,12 @@ class EventQueue {
   void Add(const Event& event);
   // Appends all queued events to `dst` and returns it.
   std::vector<Event>& AppendAllEvents(std::vector<Event>& dst) const;
-  // Empties the queue, releasing the payloads, and keeps the storage.
-  void Clear();
+  // Empties the queue, releasing the payloads, and keeps the storage. Inline: the audio thread
+  // clears both queues for every block and sub-block, nearly always empty ones, and an empty
+  // queue is answered from the count alone.
+  void Clear() {
+    if (eventCount.load(std::memory_order_acquire) != 0) clearEvents();
+  }
   // Grows the capacity to at least `count`, keeping the events.
   void Reserve(size_t count);
 
@@ -36,6 +40,8 @@ class EventQueue {
   size_t Capacity() const;
 
  private:
+  void clearEvents();
+
   // Guards events; taken by whichever thread adds, drains or clears (in this system only the
   // audio thread, and by setup while processing is off).
   mutable std::shared_mutex eventsMutex;
