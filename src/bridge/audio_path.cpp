@@ -58,10 +58,10 @@ audioPath::audioPath(componentImpl& owner, std::mutex& componentMu, int32_t& max
       maxBlockSize_(maxBlockSize),
       busConfig_(busConfig) {
   // The creation-time context: 8192 samples (the block size before any setup), no bus views.
-  ownedResources_.push_back(
-      unmappedResources(process::NewContext(maxBlockSize_, processor_.GetParameters())));
-  ownedResources_.back()->maxBlockSize = maxBlockSize_;
-  resources_.store(ownedResources_.back().get());
+  ownedResources_ =
+      unmappedResources(process::NewContext(maxBlockSize_, processor_.GetParameters()));
+  ownedResources_->maxBlockSize = maxBlockSize_;
+  resources_.store(ownedResources_.get());
 }
 
 double audioPath::SampleRate() const { return std::bit_cast<double>(sampleRateBits_.load()); }
@@ -114,17 +114,18 @@ Error audioPath::SetupProcessing(const ProcessSetupRecord* setup) {
     }
     resources->outputEvents.reserve(capacity);
   }
-  ownedResources_.push_back(std::move(resources));
-  resources_.store(ownedResources_.back().get());
+  std::unique_ptr<processingResources> replaced =
+      std::exchange(ownedResources_, std::move(resources));
+  resources_.store(ownedResources_.get(), std::memory_order_seq_cst);
+  retiredResources_.emplace_back(std::move(replaced), readerSnapshot::Take());
   releaseRetiredResources();
   return Error();
 }
 
 void audioPath::releaseRetiredResources() {
   // Hosts never overlap setup with process, but a host that does may still be working in an
-  // older record; those are kept until a later setup finds no call in flight.
-  if (activeProcessCalls_.load() != 0) return;
-  ownedResources_.erase(ownedResources_.begin(), ownedResources_.end() - 1);
+  // older record; each is kept until the calls that were in flight at its replacement ended.
+  std::erase_if(retiredResources_, [](const auto& entry) { return entry.second.AllLeft(); });
 }
 
 Error audioPath::SetProcessing(bool on) {
@@ -155,14 +156,10 @@ Error audioPath::Process(vst3::ProcessData* data) {
   // fails, also while processing is off.
   const bool setupSampleSize = data->symbolicSampleSize == vst3::kSample32;
   if (!processing_.load() && setupSampleSize) return Error();
-  // Announced before the record is loaded, so a setup that sees no call in flight knows that
-  // every later call will load the record it has just published.
-  activeProcessCalls_.fetch_add(1);
-  struct leave {
-    std::atomic<int>& calls;
-    ~leave() { calls.fetch_sub(1); }
-  } leaving{activeProcessCalls_};
-  processingResources* resources = resources_.load();
+  // Entered before the record is loaded, so a setup that replaces it knows which calls may
+  // still be working in the old one.
+  const readerSection reading;
+  processingResources* resources = resources_.load(std::memory_order_acquire);
   if (resources == nullptr || !resources->context) return errNoProcessConfig;
   owner_.traceHostCall("IAudioProcessor.process", data->numSamples, data->numInputs,
                        data->numOutputs);

@@ -9,8 +9,10 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
+#include "bridge/reader_sections.h"
 #include "errors/error.h"
 #include "framework/bus/configuration.h"
 #include "framework/midi/event.h"
@@ -135,14 +137,13 @@ class audioPath {
   std::shared_ptr<bus::Configuration>& busConfig_;
   audioProgramSelection* programs_ = nullptr;
   uint32_t selectionID_ = 0;  // programs_'s selection parameter, fixed with the programs
-  // Read by the audio thread without a lock; replaced whole by every successful setup. The
-  // published record and any that a process call may still hold stay in ownedResources_
-  // (under componentMu_); the rest are freed by the next setup.
+  // Read by the audio thread without a lock, inside a reader section; replaced whole by every
+  // successful setup. The published record is ownedResources_; a replaced one waits in
+  // retiredResources_ (under componentMu_) until the process calls that may still hold it
+  // have left, and is freed by a later setup.
   std::atomic<processingResources*> resources_{nullptr};
-  std::vector<std::unique_ptr<processingResources>> ownedResources_;
-  // Process calls between their start and their end; seq_cst against the record's
-  // publication (see releaseRetiredResources).
-  std::atomic<int> activeProcessCalls_{0};
+  std::unique_ptr<processingResources> ownedResources_;
+  std::vector<std::pair<std::unique_ptr<processingResources>, readerSnapshot>> retiredResources_;
   std::atomic<uint64_t> sampleRateBits_{0};
   std::atomic<bool> processing_{false};
 };

@@ -1,12 +1,15 @@
 // Published arrays are never modified. A replaced array is retired and freed once no reader
-// can still be inside getComponent with it, or hold a lease on it: readers announce themselves in
-// activeReaders around the load (a lease for its whole life), and a writer frees retired arrays
-// only after seeing that count at zero after its own publication.
+// can still be inside getComponent with it, or hold a lease on it: readers load the array inside
+// a reader section (a lease for its whole life), and a writer frees a retired array once every
+// reader it saw inside at the array's replacement has left.
 #include "bridge/instance_registry.h"
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 #include <vector>
+
+#include "bridge/reader_sections.h"
 
 namespace corvan::bridge {
 namespace {
@@ -15,17 +18,17 @@ struct ComponentTable {
   std::vector<std::shared_ptr<componentWrapper>> slots;  // slot 0 always empty
 };
 
-// All four are constant-initialized, so the registry works before any dynamic initializer
-// of the library has run.
+// Constant-initialized, so the registry works before any dynamic initializer of the library
+// has run.
 std::atomic<const ComponentTable*> componentTable{nullptr};
-std::atomic<int> activeReaders{0};
 
 struct Writers {
   // componentsMu: serializes registerComponent and unregisterComponent; nextID and the
   // retired list change only under it.
   std::mutex componentsMu;
   ComponentID nextID = 1;
-  std::vector<const ComponentTable*> retired;
+  // Replaced arrays with the readers that may still be inside them.
+  std::vector<std::pair<const ComponentTable*, readerSnapshot>> retired;
 };
 
 Writers& writers() {
@@ -46,14 +49,13 @@ void storeComponent(Writers& state, ComponentID id, std::shared_ptr<componentWra
     }
   }
   next->slots[id] = std::move(wrapper);
-  // seq_cst: pairs with the readers' announcement, so a zero count seen below proves that
-  // nobody still reads a retired array.
   componentTable.store(next, std::memory_order_seq_cst);
-  if (current) state.retired.push_back(current);
-  if (activeReaders.load(std::memory_order_seq_cst) == 0) {
-    for (const ComponentTable* old : state.retired) delete old;
-    state.retired.clear();
-  }
+  if (current) state.retired.emplace_back(current, readerSnapshot::Take());
+  std::erase_if(state.retired, [](const auto& entry) {
+    if (!entry.second.AllLeft()) return false;
+    delete entry.first;
+    return true;
+  });
 }
 
 }  // namespace
@@ -61,6 +63,8 @@ void storeComponent(Writers& state, ComponentID id, std::shared_ptr<componentWra
 ComponentID registerComponent(std::shared_ptr<componentWrapper> wrapper) {
   Writers& state = writers();
   std::lock_guard lock(state.componentsMu);
+  // Before the first instance can be found by any reader.
+  prepareReaderSections();
   ComponentID id = state.nextID++;
   wrapper->id = id;
   storeComponent(state, id, std::move(wrapper));
@@ -81,24 +85,15 @@ std::shared_ptr<componentWrapper> unregisterComponent(ComponentID id) {
 
 std::shared_ptr<componentWrapper> getComponent(ComponentID id) noexcept {
   if (id == 0) return nullptr;
-  // seq_cst on the announcement and the load: see storeComponent.
-  activeReaders.fetch_add(1, std::memory_order_seq_cst);
-  std::shared_ptr<componentWrapper> found;
-  const ComponentTable* table = componentTable.load(std::memory_order_seq_cst);
-  if (table != nullptr && id < table->slots.size()) found = table->slots[id];
-  activeReaders.fetch_sub(1, std::memory_order_release);  // release: our reads come first
-  return found;
+  const readerSection reading;
+  const ComponentTable* table = componentTable.load(std::memory_order_acquire);
+  if (table != nullptr && id < table->slots.size()) return table->slots[id];
+  return nullptr;
 }
 
 componentLease::componentLease(ComponentID id) noexcept {
-  // seq_cst on the announcement and the load: see storeComponent.
-  activeReaders.fetch_add(1, std::memory_order_seq_cst);
-  const ComponentTable* table = componentTable.load(std::memory_order_seq_cst);
+  const ComponentTable* table = componentTable.load(std::memory_order_acquire);
   if (id != 0 && table != nullptr && id < table->slots.size()) wrapper_ = table->slots[id].get();
-}
-
-componentLease::~componentLease() {
-  activeReaders.fetch_sub(1, std::memory_order_release);  // release: our reads come first
 }
 
 }  // namespace corvan::bridge

@@ -8,6 +8,7 @@
 
 #include "bridge/component.h"
 #include "bridge/handlers.h"
+#include "bridge/reader_sections.h"
 
 namespace corvan::bridge {
 
@@ -46,18 +47,17 @@ ComponentID registerComponent(std::shared_ptr<componentWrapper> wrapper);
 std::shared_ptr<componentWrapper> unregisterComponent(ComponentID id);
 
 // [any thread, audio included] The live wrapper for an id, or null. No lock, no allocation:
-// one atomic load of the published array and a reference-count increment.
+// a reader section around one load of the published array, and a reference-count increment.
 std::shared_ptr<componentWrapper> getComponent(ComponentID id) noexcept;
 
 // [any thread, audio included] getComponent for one call's duration without touching the
-// wrapper's reference count: the lease stays announced as a reader until it ends, so the array
-// it found (which holds a reference to the wrapper) is not freed, even when the id is
-// unregistered meanwhile. For the process call, where two atomic operations fewer per call
-// matter; hold it only for the call.
+// wrapper's reference count or any shared counter: the lease stays inside a reader section
+// until it ends, so the array it found (which holds a reference to the wrapper) is not freed,
+// even when the id is unregistered meanwhile. For the process call, where every atomic
+// read-modify-write costs as much as a hundred instructions; hold it only for the call.
 class componentLease {
  public:
   explicit componentLease(ComponentID id) noexcept;
-  ~componentLease();
   componentLease(const componentLease&) = delete;
   componentLease& operator=(const componentLease&) = delete;
 
@@ -65,6 +65,7 @@ class componentLease {
   componentWrapper* get() const noexcept { return wrapper_; }
 
  private:
+  readerSection reading_;  // entered before the array is loaded
   componentWrapper* wrapper_ = nullptr;
 };
 

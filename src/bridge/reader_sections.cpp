@@ -1,0 +1,155 @@
+// Each reader thread owns one slot whose sequence is odd while the thread is inside a section.
+// The pairing with a writer is Dekker's: the reader stores its sequence and then loads the
+// record pointer; the writer stores the pointer and then loads the sequences. Both sides need a
+// full barrier between their store and their load; the reader's is only a compiler barrier
+// because the writer's membarrier forces one on every thread of the process at that moment.
+#include "bridge/reader_sections.h"
+
+#include <linux/membarrier.h>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <mutex>
+
+namespace corvan::bridge {
+namespace {
+
+constexpr size_t kSlotCount = 64;
+
+struct alignas(64) readerSlot {  // one cache line each: slots of busy threads never share one
+  std::atomic<uint64_t> sequence{0};
+  std::atomic<bool> claimed{false};
+};
+
+// Constant-initialized, so sections work before any dynamic initializer of the library ran.
+std::array<readerSlot, kSlotCount> slots;
+std::atomic<int> sharedReaders{0};  // readers without a slot
+// Set once the process-wide barrier is registered; readers then need only a compiler barrier.
+std::atomic<bool> asymmetric{false};
+// Set once the thread-exit key exists; threads claim slots only from then on.
+std::atomic<bool> slotsReady{false};
+pthread_key_t slotReleaseKey;
+
+struct threadState {
+  readerSlot* slot = nullptr;
+  int depth = 0;
+  bool claimFailed = false;
+};
+thread_local threadState self;
+
+void releaseSlot(void* slot) {
+  static_cast<readerSlot*>(slot)->claimed.store(false, std::memory_order_release);
+}
+
+readerSlot* claimSlot() {
+  for (readerSlot& slot : slots) {
+    bool expected = false;
+    if (slot.claimed.load(std::memory_order_relaxed)) continue;
+    if (slot.claimed.compare_exchange_strong(expected, true, std::memory_order_acquire)) {
+      // The key's destructor gives the slot back when the thread ends.
+      if (pthread_setspecific(slotReleaseKey, &slot) != 0) {
+        releaseSlot(&slot);
+        return nullptr;
+      }
+      return &slot;
+    }
+  }
+  return nullptr;
+}
+
+void readerBarrier() noexcept {
+#if defined(__SANITIZE_THREAD__)
+  // The thread sanitizer does not know the system's barrier; it checks the full-fence form.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+#else
+  if (asymmetric.load(std::memory_order_relaxed)) {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+  } else {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+  }
+#endif
+}
+
+// False when the barrier could not be run: readers may then not have been ordered.
+bool writerBarrier() {
+  if (asymmetric.load(std::memory_order_relaxed)) {
+    return syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
+  }
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  return true;
+}
+
+}  // namespace
+
+void prepareReaderSections() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (pthread_key_create(&slotReleaseKey, releaseSlot) == 0) {
+      slotsReady.store(true, std::memory_order_release);
+    }
+#if !defined(__SANITIZE_THREAD__)
+    if (syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0) {
+      asymmetric.store(true, std::memory_order_seq_cst);
+    }
+#endif
+  });
+}
+
+readerSection::readerSection() noexcept {
+  threadState& state = self;
+  if (state.depth++ > 0) return;
+  if (state.slot == nullptr && !state.claimFailed && slotsReady.load(std::memory_order_acquire)) {
+    state.slot = claimSlot();
+    state.claimFailed = state.slot == nullptr;
+  }
+  if (readerSlot* slot = state.slot) {
+    // Only this thread writes its slot: a load and a store, no read-modify-write.
+    slot->sequence.store(slot->sequence.load(std::memory_order_relaxed) + 1,
+                         std::memory_order_relaxed);
+    readerBarrier();
+  } else {
+    sharedReaders.fetch_add(1, std::memory_order_seq_cst);
+  }
+}
+
+readerSection::~readerSection() {
+  threadState& state = self;
+  if (--state.depth > 0) return;
+  // Release: everything read inside comes before a writer's free.
+  if (readerSlot* slot = state.slot) {
+    slot->sequence.store(slot->sequence.load(std::memory_order_relaxed) + 1,
+                         std::memory_order_release);
+  } else {
+    sharedReaders.fetch_sub(1, std::memory_order_release);
+  }
+}
+
+readerSnapshot readerSnapshot::Take() {
+  readerSnapshot snapshot;
+  if (!writerBarrier()) {
+    // Without the barrier nobody can be proven gone: the snapshot never clears, and what it
+    // guards is kept rather than freed under a reader.
+    snapshot.sharedInside_ = true;
+    snapshot.inside_.emplace_back(kSlotCount, 0);
+    return snapshot;
+  }
+  for (size_t index = 0; index < kSlotCount; ++index) {
+    const uint64_t sequence = slots[index].sequence.load(std::memory_order_acquire);
+    if ((sequence & 1) != 0) snapshot.inside_.emplace_back(index, sequence);
+  }
+  snapshot.sharedInside_ = sharedReaders.load(std::memory_order_acquire) != 0;
+  return snapshot;
+}
+
+bool readerSnapshot::AllLeft() const {
+  for (const auto& [index, sequence] : inside_) {
+    if (index >= kSlotCount) return false;
+    if (slots[index].sequence.load(std::memory_order_acquire) == sequence) return false;
+  }
+  return !sharedInside_ || sharedReaders.load(std::memory_order_acquire) == 0;
+}
+
+}  // namespace corvan::bridge
