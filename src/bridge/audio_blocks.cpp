@@ -59,31 +59,70 @@ void copyTransport(process::TransportInfo& transport, const ProcessContext* host
   }
 }
 
-// Pairs host bus i with configured bus i of one direction. A bus whose channels cannot all be
-// mapped (a null table or a null channel) leaves no spans behind: a processor sees a bus whole or
-// not at all. The channel pointers are checked before anything is appended, so nothing appended
-// has to be taken back.
-void mapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusBuffers>& views,
-                  vst3::AudioBusBuffers* hostBuses, int32_t hostCount, size_t samples) {
-  if (hostBuses == nullptr || hostCount <= 0) return;
-  const size_t paired = std::min(static_cast<size_t>(hostCount), views.size());
+// The host's channel table of a bus that can be mapped whole: its channel count matches the
+// configured bus, the bus is active and neither the table nor any channel is null. A bus that
+// cannot leaves no spans behind: a processor sees a bus whole or not at all.
+float** mappableChannels(const process::BusBuffers& view, vst3::AudioBusBuffers& host) {
+  const int32_t count = view.BusInfo.ChannelCount;
+  if (host.numChannels != count || !view.BusInfo.Active()) return nullptr;
+  float** channels = getChannelBuffers32(&host);
+  if (channels == nullptr) return nullptr;
+  bool complete = true;
+  for (int32_t channel = 0; channel < count; ++channel) complete &= channels[channel] != nullptr;
+  return complete ? channels : nullptr;
+}
+
+// Pairs host bus i with configured bus i of one direction, building both lists anew.
+void rebuildDirection(std::vector<std::span<float>>& flat, std::vector<process::BusBuffers>& views,
+                      vst3::AudioBusBuffers* hostBuses, size_t paired, size_t samples) {
+  flat.clear();
+  for (process::BusBuffers& view : views) view.Channels.clear();
   for (size_t index = 0; index < paired; ++index) {
     process::BusBuffers& view = views[index];
-    vst3::AudioBusBuffers& host = hostBuses[index];
-    const int32_t count = view.BusInfo.ChannelCount;
-    if (host.numChannels != count || !view.BusInfo.Active()) continue;
-    float** channels = getChannelBuffers32(&host);
+    float** channels = mappableChannels(view, hostBuses[index]);
     if (channels == nullptr) continue;
-    bool complete = true;
-    for (int32_t channel = 0; channel < count; ++channel) complete &= channels[channel] != nullptr;
-    if (!complete) continue;
     // Both lists are filled from the host's pointers: copying the spans back out of the flat
     // list would read each one right after its two halves were stored, which the processor
     // cannot forward to the load and so waits for.
-    for (int32_t channel = 0; channel < count; ++channel) {
+    for (int32_t channel = 0; channel < view.BusInfo.ChannelCount; ++channel) {
       flat.emplace_back(channels[channel], samples);
       view.Channels.emplace_back(channels[channel], samples);
     }
+  }
+}
+
+// The same mapping written over the lists the previous call left, when the same buses map
+// with the same channel counts (nearly always: hosts keep their layout from call to call).
+// False, with the lists in any state, when they do not fit.
+bool remapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusBuffers>& views,
+                    vst3::AudioBusBuffers* hostBuses, size_t paired, size_t samples) {
+  size_t at = 0;
+  for (size_t index = 0; index < views.size(); ++index) {
+    process::BusBuffers& view = views[index];
+    float** channels = index < paired ? mappableChannels(view, hostBuses[index]) : nullptr;
+    if (channels == nullptr) {
+      if (!view.Channels.empty()) return false;
+      continue;
+    }
+    const auto count = static_cast<size_t>(view.BusInfo.ChannelCount);
+    if (view.Channels.size() != count || flat.size() < at + count) return false;
+    for (size_t channel = 0; channel < count; ++channel) {
+      const std::span<float> mapped(channels[channel], samples);
+      flat[at + channel] = mapped;
+      view.Channels[channel] = mapped;
+    }
+    at += count;
+  }
+  return at == flat.size();
+}
+
+void mapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusBuffers>& views,
+                  vst3::AudioBusBuffers* hostBuses, int32_t hostCount, size_t samples) {
+  const size_t paired = hostBuses == nullptr || hostCount <= 0
+                            ? 0
+                            : std::min(static_cast<size_t>(hostCount), views.size());
+  if (!remapDirection(flat, views, hostBuses, paired, samples)) {
+    rebuildDirection(flat, views, hostBuses, paired, samples);
   }
 }
 
@@ -127,11 +166,11 @@ void audioPath::prepare(processingResources& resources, const vst3::ProcessData&
   context.SampleRate = SampleRate();
   context.ResetParameterChanges();
   context.ClearAllEvents();
-  context.Input.clear();
-  context.Output.clear();
-  if (context.Buses) {
-    for (process::BusBuffers& view : context.Buses->InputBuses) view.Channels.clear();
-    for (process::BusBuffers& view : context.Buses->OutputBuses) view.Channels.clear();
+  // With bus views the mapping rewrites the lists the previous call left; without, there is
+  // nothing to map.
+  if (!context.Buses) {
+    context.Input.clear();
+    context.Output.clear();
   }
   context.SetNumSamples(data.numSamples);
   copyTransport(context.Transport, data.processContext);

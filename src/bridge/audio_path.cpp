@@ -156,9 +156,8 @@ Error audioPath::Process(vst3::ProcessData* data) {
   // fails, also while processing is off.
   const bool setupSampleSize = data->symbolicSampleSize == vst3::kSample32;
   if (!processing_.load() && setupSampleSize) return Error();
-  // Entered before the record is loaded, so a setup that replaces it knows which calls may
-  // still be working in the old one.
-  const readerSection reading;
+  // The caller's reader section (the lease's) was entered before the record is loaded, so a
+  // setup that replaces it knows which calls may still be working in the old one.
   processingResources* resources = resources_.load(std::memory_order_acquire);
   if (resources == nullptr || !resources->context) return errNoProcessConfig;
   owner_.traceHostCall("IAudioProcessor.process", data->numSamples, data->numInputs,

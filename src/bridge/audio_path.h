@@ -93,8 +93,9 @@ class audioPath {
   Error SetupProcessing(const ProcessSetupRecord* setup);
   // [main thread]
   Error SetProcessing(bool on);
-  // [audio thread] Takes no lock but the parameter registry's read lock and the event queues'
-  // locks, and allocates nothing once set up.
+  // [audio thread, inside a reader section such as the call's componentLease] Takes no lock
+  // but the parameter registry's read lock and the event queues' locks, and allocates nothing
+  // once set up.
   Error Process(vst3::ProcessData* data);
 
   // Set once after creation, before the host sees the instance; null without programs.

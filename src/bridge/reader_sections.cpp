@@ -60,17 +60,19 @@ readerSlot* claimSlot() {
   return nullptr;
 }
 
+// A full barrier: a locked read-modify-write, which the thread sanitizer understands (it
+// rejects the fence instruction) and which orders loads after stores like a fence does.
+void fullBarrier() noexcept {
+  static std::atomic<int> barrierWord{0};
+  barrierWord.fetch_add(0, std::memory_order_seq_cst);
+}
+
 void readerBarrier() noexcept {
-#if defined(__SANITIZE_THREAD__)
-  // The thread sanitizer does not know the system's barrier; it checks the full-fence form.
-  std::atomic_thread_fence(std::memory_order_seq_cst);
-#else
   if (asymmetric.load(std::memory_order_relaxed)) {
     std::atomic_signal_fence(std::memory_order_seq_cst);
   } else {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    fullBarrier();
   }
-#endif
 }
 
 // False when the barrier could not be run: readers may then not have been ordered.
@@ -78,7 +80,7 @@ bool writerBarrier() {
   if (asymmetric.load(std::memory_order_relaxed)) {
     return syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
   }
-  std::atomic_thread_fence(std::memory_order_seq_cst);
+  fullBarrier();
   return true;
 }
 
@@ -90,7 +92,7 @@ void prepareReaderSections() {
     if (pthread_key_create(&slotReleaseKey, releaseSlot) == 0) {
       slotsReady.store(true, std::memory_order_release);
     }
-#if !defined(__SANITIZE_THREAD__)
+#if !defined(__SANITIZE_THREAD__)  // the thread sanitizer does not know the system's barrier
     if (syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0) {
       asymmetric.store(true, std::memory_order_seq_cst);
     }
