@@ -62,10 +62,11 @@ void copyTransport(process::TransportInfo& transport, const ProcessContext* host
 // The host's channel table of a bus that can be mapped whole: its channel count matches the
 // configured bus, the bus is active and neither the table nor any channel is null. A bus that
 // cannot leaves no spans behind: a processor sees a bus whole or not at all.
-float** mappableChannels(const process::BusBuffers& view, vst3::AudioBusBuffers& host) {
+inline float** mappableChannels(const process::BusBuffers& view,
+                                const vst3::AudioBusBuffers& host) {
   const int32_t count = view.BusInfo.ChannelCount;
   if (host.numChannels != count || !view.BusInfo.Active()) return nullptr;
-  float** channels = getChannelBuffers32(&host);
+  float** channels = host.channelBuffers32;
   if (channels == nullptr) return nullptr;
   bool complete = true;
   for (int32_t channel = 0; channel < count; ++channel) complete &= channels[channel] != nullptr;
@@ -96,24 +97,31 @@ void rebuildDirection(std::vector<std::span<float>>& flat, std::vector<process::
 // False, with the lists in any state, when they do not fit.
 bool remapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusBuffers>& views,
                     vst3::AudioBusBuffers* hostBuses, size_t paired, size_t samples) {
-  size_t at = 0;
-  for (size_t index = 0; index < views.size(); ++index) {
-    process::BusBuffers& view = views[index];
-    float** channels = index < paired ? mappableChannels(view, hostBuses[index]) : nullptr;
+  // Local pointers and sizes: the span stores below could otherwise alias the lists' own
+  // members and force a reload after every store.
+  std::span<float>* flatOut = flat.data();
+  size_t flatLeft = flat.size();
+  process::BusBuffers* view = views.data();
+  process::BusBuffers* const end = view + views.size();
+  for (size_t index = 0; view != end; ++view, ++index) {
+    std::vector<std::span<float>>& mapped = view->Channels;
+    float** channels = index < paired ? mappableChannels(*view, hostBuses[index]) : nullptr;
+    const size_t count = mapped.size();
     if (channels == nullptr) {
-      if (!view.Channels.empty()) return false;
+      if (count != 0) return false;
       continue;
     }
-    const auto count = static_cast<size_t>(view.BusInfo.ChannelCount);
-    if (view.Channels.size() != count || flat.size() < at + count) return false;
+    if (count != static_cast<size_t>(view->BusInfo.ChannelCount) || flatLeft < count) return false;
+    std::span<float>* viewOut = mapped.data();
     for (size_t channel = 0; channel < count; ++channel) {
-      const std::span<float> mapped(channels[channel], samples);
-      flat[at + channel] = mapped;
-      view.Channels[channel] = mapped;
+      const std::span<float> buffer(channels[channel], samples);
+      flatOut[channel] = buffer;
+      viewOut[channel] = buffer;
     }
-    at += count;
+    flatOut += count;
+    flatLeft -= count;
   }
-  return at == flat.size();
+  return flatLeft == 0;
 }
 
 void mapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusBuffers>& views,

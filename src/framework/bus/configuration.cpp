@@ -36,8 +36,6 @@ bool hasMainOutput(const std::vector<Info>& buses) {
 
 }  // namespace
 
-bool Info::Active() const { return active ? active->load() : IsActive; }
-
 bool Info::DefaultActive() const { return active ? defaultActive : IsActive; }
 
 const std::vector<Info>* Configuration::locate(MediaType mediaType, Direction direction,

@@ -38,8 +38,9 @@ struct Info {
   // [any thread] The live activation flag; null for a bus built without one.
   std::shared_ptr<std::atomic<bool>> active;
 
-  // The live flag (atomic load), or IsActive without one.
-  bool Active() const;
+  // The live flag (atomic load), or IsActive without one. Inline: the audio thread asks for
+  // every bus of every process call.
+  bool Active() const { return active ? active->load() : IsActive; }
   // defaultActive for a bus with a live flag, IsActive otherwise.
   bool DefaultActive() const;
 };
