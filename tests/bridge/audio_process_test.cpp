@@ -193,20 +193,42 @@ TEST_F(AudioPathTest, MismatchedInactiveAndIncompleteBusesAreLeftOut) {
        },
        2, 2},
   };
+  // Each spoiled block comes between whole ones on the same instance, with fresh buffers each
+  // time: the audio path keeps the previous call's lists, and neither a bus left out nor a
+  // bus coming back may leave a stale or missing span behind.
+  auto expectMapped = [&](const corvan::testing::ProcessCall& call, ProcessDataBuilder& block,
+                          size_t inputs, size_t outputs) {
+    EXPECT_EQ(call.input.size(), inputs);
+    EXPECT_EQ(call.output.size(), outputs);
+    EXPECT_EQ(call.inputBusChannels, std::vector<size_t>{inputs});
+    EXPECT_EQ(call.outputBusChannels, std::vector<size_t>{outputs});
+    for (size_t channel = 0; channel < call.input.size(); ++channel) {
+      EXPECT_EQ(call.input[channel].data(), block.input(static_cast<int32_t>(channel)).data());
+      EXPECT_EQ(call.input[channel].size(), 64u);
+    }
+    for (size_t channel = 0; channel < call.output.size(); ++channel) {
+      EXPECT_EQ(call.output[channel].data(), block.output(static_cast<int32_t>(channel)).data());
+    }
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     probe->calls.clear();
     if (object != nullptr) object->vtbl->base.unknown.release(object);
     create();
     start();
+    auto before = std::make_unique<ProcessDataBuilder>(2, 64);
+    ASSERT_EQ(BridgeAudioProcess(id, &before->data()), vst3::kResultOk);
     ProcessDataBuilder block(2, 64);
     c.spoil(block, processor->layout());
     ASSERT_EQ(BridgeAudioProcess(id, &block.data()), vst3::kResultOk);
-    ASSERT_EQ(probe->calls.size(), 1u);
-    EXPECT_EQ(probe->calls[0].input.size(), c.inputs);
-    EXPECT_EQ(probe->calls[0].output.size(), c.outputs);
-    EXPECT_EQ(probe->calls[0].inputBusChannels, std::vector<size_t>{c.inputs});
-    EXPECT_EQ(probe->calls[0].outputBusChannels, std::vector<size_t>{c.outputs});
+    ASSERT_TRUE(
+        !processor->layout().SetBusActive(bus::MediaTypeAudio, bus::DirectionInput, 0, true));
+    before.reset();  // the next block's buffers may take the freed addresses: all the better
+    ProcessDataBuilder after(2, 64);
+    ASSERT_EQ(BridgeAudioProcess(id, &after.data()), vst3::kResultOk);
+    ASSERT_EQ(probe->calls.size(), 3u);
+    expectMapped(probe->calls[1], block, c.inputs, c.outputs);
+    expectMapped(probe->calls[2], after, 2, 2);
   }
 }
 
