@@ -35,9 +35,8 @@ componentImpl::componentImpl(std::unique_ptr<plugin::Processor> processor)
   hostCallObserver_ = dynamic_cast<plugin::HostCallObserver*>(processor_.get());
 }
 
-void componentImpl::traceHostCall(std::string_view method, int64_t first, int64_t second,
-                                  int64_t third, double value) const {
-  if (hostCallObserver_ == nullptr) return;
+void componentImpl::observeHostCall(std::string_view method, int64_t first, int64_t second,
+                                    int64_t third, double value) const {
   plugin::HostCall call;
   call.Method = method;
   call.Int[0] = first;

@@ -46,7 +46,11 @@ class componentImpl final : public Component {
 
   // Reports a host call to the processor's observer, if it has one. Never allocates.
   void traceHostCall(std::string_view method, int64_t first = 0, int64_t second = 0,
-                     int64_t third = 0, double value = 0) const;
+                     int64_t third = 0, double value = 0) const {
+    // Inline test: the audio thread traces every process call and every automation point,
+    // and nearly no processor observes them.
+    if (hostCallObserver_ != nullptr) observeHostCall(method, first, second, third, value);
+  }
 
   // The processor's registry, or "component has no processor" / "processor has no parameter
   // registry".
@@ -86,6 +90,9 @@ class componentImpl final : public Component {
   param::Parameter* parameter(uint32_t id) const;
 
   std::unique_ptr<plugin::Processor> processor_;
+  void observeHostCall(std::string_view method, int64_t first, int64_t second, int64_t third,
+                       double value) const;
+
   plugin::HostCallObserver* hostCallObserver_ = nullptr;  // the processor itself, or null
   componentWrapper* wrapper_ = nullptr;                   // owns this component
   // Written by Initialize (and processing setup) on the main thread, read by bus queries.
