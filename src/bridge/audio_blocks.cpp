@@ -95,23 +95,28 @@ void rebuildDirection(std::vector<std::span<float>>& flat, std::vector<process::
 // The same mapping written over the lists the previous call left, when the same buses map
 // with the same channel counts (nearly always: hosts keep their layout from call to call).
 // False, with the lists in any state, when they do not fit.
-bool remapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusBuffers>& views,
-                    vst3::AudioBusBuffers* hostBuses, size_t paired, size_t samples) {
-  // Local pointers and sizes: the span stores below could otherwise alias the lists' own
-  // members and force a reload after every store.
+inline bool remapDirection(std::vector<std::span<float>>& flat,
+                           std::vector<process::BusBuffers>& views,
+                           vst3::AudioBusBuffers* hostBuses, int32_t hostCount, size_t samples) {
+  // Local pointers: the span stores below could otherwise alias the lists' own members and
+  // force a reload after every store.
   std::span<float>* flatOut = flat.data();
-  size_t flatLeft = flat.size();
-  process::BusBuffers* view = views.data();
-  process::BusBuffers* const end = view + views.size();
-  for (size_t index = 0; view != end; ++view, ++index) {
+  std::span<float>* const flatEnd = flatOut + flat.size();
+  process::BusBuffers* const viewsEnd = views.data() + views.size();
+  const auto known = hostBuses == nullptr ? 0 : static_cast<size_t>(std::max(hostCount, 0));
+  size_t index = 0;
+  for (process::BusBuffers* view = views.data(); view != viewsEnd; ++view, ++index) {
     std::vector<std::span<float>>& mapped = view->Channels;
-    float** channels = index < paired ? mappableChannels(*view, hostBuses[index]) : nullptr;
+    float** channels = index < known ? mappableChannels(*view, hostBuses[index]) : nullptr;
     const size_t count = mapped.size();
     if (channels == nullptr) {
       if (count != 0) return false;
       continue;
     }
-    if (count != static_cast<size_t>(view->BusInfo.ChannelCount) || flatLeft < count) return false;
+    if (count != static_cast<size_t>(view->BusInfo.ChannelCount) ||
+        static_cast<size_t>(flatEnd - flatOut) < count) {
+      return false;
+    }
     std::span<float>* viewOut = mapped.data();
     for (size_t channel = 0; channel < count; ++channel) {
       const std::span<float> buffer(channels[channel], samples);
@@ -119,19 +124,17 @@ bool remapDirection(std::vector<std::span<float>>& flat, std::vector<process::Bu
       viewOut[channel] = buffer;
     }
     flatOut += count;
-    flatLeft -= count;
   }
-  return flatLeft == 0;
+  return flatOut == flatEnd;
 }
 
 void mapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusBuffers>& views,
                   vst3::AudioBusBuffers* hostBuses, int32_t hostCount, size_t samples) {
+  if (remapDirection(flat, views, hostBuses, hostCount, samples)) return;
   const size_t paired = hostBuses == nullptr || hostCount <= 0
                             ? 0
                             : std::min(static_cast<size_t>(hostCount), views.size());
-  if (!remapDirection(flat, views, hostBuses, paired, samples)) {
-    rebuildDirection(flat, views, hostBuses, paired, samples);
-  }
+  rebuildDirection(flat, views, hostBuses, paired, samples);
 }
 
 // The part [start, end) of a channel that is longer than start.
@@ -276,9 +279,9 @@ void audioPath::applyGroup(process::Context& context,
   }
   for (const process::ParameterChange& change : group) {
     if (hasPrograms && change.ParamID == selection) continue;
-    context.ApplyParameterChange(change);
-    if (automation_ != nullptr && std::isfinite(change.Value) &&
-        context.FindParameter(change.ParamID) != nullptr) {
+    // Unknown IDs change nothing and reach no listener.
+    if (context.ApplyParameterChange(change) == nullptr) continue;
+    if (automation_ != nullptr && std::isfinite(change.Value)) {
       automation_->AutomationParameterChanged(change.ParamID, std::clamp(change.Value, 0.0, 1.0));
     }
   }

@@ -111,12 +111,13 @@ class Context {
   // Stable sort by ascending offset: changes at one offset keep their arrival order. Uses
   // storage reserved at construction, so it never allocates.
   void SortParameterChanges();
-  // Sets the parameter's normalized value when the registry holds the ID; unknown IDs are
-  // ignored. Takes the registry's read lock for the lookup, the one lock of this path.
-  void ApplyParameterChange(const ParameterChange& change) const {
-    if (param::Parameter* parameter = FindParameter(change.ParamID)) {
-      parameter->SetNormalized(change.Value);
-    }
+  // Sets the parameter's normalized value when the registry holds the ID and returns the
+  // parameter; unknown IDs are ignored (null). Takes the registry's read lock for the lookup
+  // of a parameter registered after the context was made, the one lock of this path.
+  param::Parameter* ApplyParameterChange(const ParameterChange& change) const {
+    param::Parameter* parameter = FindParameter(change.ParamID);
+    if (parameter != nullptr) parameter->SetNormalized(change.Value);
+    return parameter;
   }
   // [any thread, lock-free for every parameter registered before the context was made] The
   // registry's parameter with this ID, or null. Parameters registered later are looked up in
