@@ -100,8 +100,8 @@ void prepareReaderSections() {
   });
 }
 
-readerSection::readerSection() noexcept {
-  threadState& state = self;
+readerSection::readerSection() noexcept : thread_(&self) {
+  threadState& state = *static_cast<threadState*>(thread_);
   if (state.depth++ > 0) return;
   if (state.slot == nullptr && !state.claimFailed && slotsReady.load(std::memory_order_acquire)) {
     state.slot = claimSlot();
@@ -118,7 +118,7 @@ readerSection::readerSection() noexcept {
 }
 
 readerSection::~readerSection() {
-  threadState& state = self;
+  threadState& state = *static_cast<threadState*>(thread_);
   if (--state.depth > 0) return;
   // Release: everything read inside comes before a writer's free.
   if (readerSlot* slot = state.slot) {

@@ -28,7 +28,7 @@ class readerSection {
   readerSection& operator=(const readerSection&) = delete;
 
  private:
-  void* slot_;  // the thread's slot, or null when it entered through the shared count
+  void* thread_;  // the thread's own record, looked up once per section
 };
 
 // [writer thread, never from inside a section] Which readers were inside a section at the
