@@ -213,6 +213,38 @@ void audioPath::collectParameterChanges(process::Context& context, const vst3::P
   }
 }
 
+// Inlined into the walk over the changes: it runs for every automation point.
+[[gnu::always_inline]] inline void audioPath::applyGroup(
+    process::Context& context, std::span<const process::ParameterChange> group,
+    void* outputChanges) {
+  // Program selections first: the program's values are in place before the group's other
+  // changes of the same position override them. Most groups are one value of a plain
+  // parameter, which needs only the second loop.
+  const uint32_t selection = selectionID_;
+  bool selects = false;
+  if (programs_ != nullptr) {
+    for (const process::ParameterChange& change : group) selects |= change.ParamID == selection;
+  }
+  if (selects) {
+    for (const process::ParameterChange& change : group) {
+      if (change.ParamID != selection) continue;
+      // A change at or past the block's end took effect after its last sample.
+      const auto lastSample =
+          static_cast<int32_t>(std::max<std::ptrdiff_t>(context.NumSamples() - 1, 0));
+      const int32_t offset = std::clamp(change.SampleOffset, 0, lastSample);
+      programs_->SelectFromAutomation(change.Value, offset, outputChanges);
+    }
+  }
+  for (const process::ParameterChange& change : group) {
+    if (selects && change.ParamID == selection) continue;
+    // Unknown IDs change nothing and reach no listener.
+    if (context.ApplyParameterChange(change) == nullptr) continue;
+    if (automation_ != nullptr && std::isfinite(change.Value)) {
+      automation_->AutomationParameterChanged(change.ParamID, std::clamp(change.Value, 0.0, 1.0));
+    }
+  }
+}
+
 void audioPath::processSampleAccurate(processingResources& resources,
                                       const vst3::ProcessData& data) {
   process::Context& context = *resources.context;
@@ -259,32 +291,6 @@ void audioPath::processWhole(processingResources& resources, const vst3::Process
     processor_.ProcessAudio(context);
   }
   sendOutputEvents(context, resources.outputEvents, resources.noteOutputBus, data.outputEvents, 0);
-}
-
-void audioPath::applyGroup(process::Context& context,
-                           std::span<const process::ParameterChange> group, void* outputChanges) {
-  // Program selections first: the program's values are in place before the group's other
-  // changes of the same position override them.
-  const bool hasPrograms = programs_ != nullptr;
-  const uint32_t selection = selectionID_;
-  if (hasPrograms) {
-    for (const process::ParameterChange& change : group) {
-      if (change.ParamID != selection) continue;
-      // A change at or past the block's end took effect after its last sample.
-      const auto lastSample =
-          static_cast<int32_t>(std::max<std::ptrdiff_t>(context.NumSamples() - 1, 0));
-      const int32_t offset = std::clamp(change.SampleOffset, 0, lastSample);
-      programs_->SelectFromAutomation(change.Value, offset, outputChanges);
-    }
-  }
-  for (const process::ParameterChange& change : group) {
-    if (hasPrograms && change.ParamID == selection) continue;
-    // Unknown IDs change nothing and reach no listener.
-    if (context.ApplyParameterChange(change) == nullptr) continue;
-    if (automation_ != nullptr && std::isfinite(change.Value)) {
-      automation_->AutomationParameterChanged(change.ParamID, std::clamp(change.Value, 0.0, 1.0));
-    }
-  }
 }
 
 void audioPath::processChunk(processingResources& resources, const vst3::ProcessData& data,
