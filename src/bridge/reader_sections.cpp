@@ -44,6 +44,15 @@ void releaseSlot(void* slot) {
   static_cast<readerSlot*>(slot)->claimed.store(false, std::memory_order_release);
 }
 
+// Deletes the thread-exit key when the library is unloaded: a host thread that ends after
+// the host closed the library must not be sent into code that is no longer mapped. Threads
+// that enter a section after that take the shared count.
+struct keyDeletion {
+  ~keyDeletion() {
+    if (slotsReady.exchange(false, std::memory_order_acq_rel)) pthread_key_delete(slotReleaseKey);
+  }
+} deleteKeyAtUnload;
+
 readerSlot* claimSlot() {
   for (readerSlot& slot : slots) {
     bool expected = false;
