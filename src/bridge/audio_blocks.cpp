@@ -259,6 +259,7 @@ void audioPath::processSampleAccurate(processingResources& resources,
       processChunk(resources, data, start, end);
     }
   };
+  const bool tracing = owner_.TracesHostCalls();
   std::ptrdiff_t last = 0;
   size_t first = 0;
   while (first < changes.size()) {
@@ -271,9 +272,11 @@ void audioPath::processSampleAccurate(processingResources& resources,
       last = end;
     }
     const std::span<const process::ParameterChange> group = changes.subspan(first, next - first);
-    for (const process::ParameterChange& change : group) {
-      owner_.traceHostCall("IAudioProcessor.process.parameter", change.ParamID, change.SampleOffset,
-                           0, change.Value);
+    if (tracing) {
+      for (const process::ParameterChange& change : group) {
+        owner_.traceHostCall("IAudioProcessor.process.parameter", change.ParamID,
+                             change.SampleOffset, 0, change.Value);
+      }
     }
     applyGroup(context, group, data.outputParameterChanges);
     first = next;

@@ -51,6 +51,8 @@ class componentImpl final : public Component {
     // and nearly no processor observes them.
     if (hostCallObserver_ != nullptr) observeHostCall(method, first, second, third, value);
   }
+  // Whether traceHostCall reaches anybody: lets a loop over many calls test once.
+  bool TracesHostCalls() const { return hostCallObserver_ != nullptr; }
 
   // The processor's registry, or "component has no processor" / "processor has no parameter
   // registry".

@@ -60,15 +60,8 @@ double Parameter::Denormalize(double normalized) const {
 
 // Acquire/release: the value is one self-contained word, so readers need only see a whole,
 // published value; a full fence on every automation point would buy nothing.
-double Parameter::GetNormalized() const {
-  return std::bit_cast<double>(value_.load(std::memory_order_acquire));
-}
-
-void Parameter::SetNormalized(double value) {
-  if (!isFinite(value)) return;
-  value = clampUnit(value);
-  value_.store(std::bit_cast<uint64_t>(value), std::memory_order_release);
-  if (Smoother* smoother = smoother_.load()) smoother->SetTarget(Denormalize(value));
+void Parameter::feedSmoother(Smoother& smoother, double normalized) const {
+  smoother.SetTarget(Denormalize(normalized));
 }
 
 void Parameter::SetPlain(double plain) {

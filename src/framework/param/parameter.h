@@ -2,7 +2,10 @@
 // atomic word, and the mappings between normalized and plain values.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -58,11 +61,20 @@ class Parameter {
   double Normalize(double plain) const;
   double Denormalize(double normalized) const;
 
-  // [any thread, lock-free] The current value; the last writer wins.
-  double GetNormalized() const;
+  // [any thread, lock-free] The current value; the last writer wins. Inline, with
+  // SetNormalized: the audio thread reads the values every block and writes every
+  // automation point.
+  double GetNormalized() const {
+    return std::bit_cast<double>(value_.load(std::memory_order_acquire));
+  }
   double GetPlain() const { return Denormalize(GetNormalized()); }
   // NaN and infinities are ignored; other values are clamped to [0, 1].
-  void SetNormalized(double value);
+  void SetNormalized(double value) {
+    if (!std::isfinite(value)) return;
+    value = std::clamp(value, 0.0, 1.0);
+    value_.store(std::bit_cast<uint64_t>(value), std::memory_order_release);
+    if (Smoother* smoother = smoother_.load()) feedSmoother(*smoother, value);
+  }
   void SetPlain(double plain);
 
   std::string FormatValue(double normalized) const;
@@ -78,6 +90,8 @@ class Parameter {
 
  private:
   friend class Builder;
+
+  void feedSmoother(Smoother& smoother, double normalized) const;
 
   std::atomic<uint64_t> value_{0};  // IEEE-754 bits of the normalized value
   std::atomic<Smoother*> smoother_{nullptr};
