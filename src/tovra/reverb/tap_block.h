@@ -74,16 +74,19 @@ inline void forEachPiece(tap& t, int n, Piece&& piece) noexcept {
   float* buffer = t.line.Samples();
   const int size = t.line.Len();
   const int length = t.length;  // 1 <= length < size, kept by setLength
+  int write = t.line.WritePos();
+  int read = write >= length ? write - length : write - length + size;
+  // Both positions move on together; a piece ends where the first of them reaches the end of
+  // the buffer. Plain two-way minima: a call of a few samples spends more on this set-up than
+  // on its ticks, and a minimum over a list compiles to a loop.
   for (int done = 0; done < n;) {
-    const int write = t.line.WritePos();
-    int read = write - length;
-    if (read < 0) {
-      read += size;
-    }
-    const int count = std::min({n - done, length, size - write, size - read});
+    const int count = std::min(std::min(n - done, length), size - std::max(write, read));
     piece(buffer + read, buffer + write, done, count);
     t.line.AdvanceWrite(count);
     done += count;
+    write = t.line.WritePos();
+    read += count;
+    if (read == size) read = 0;
   }
 }
 
