@@ -22,14 +22,6 @@
 
 namespace tovra::reverb {
 
-// wide[i] = x[i] in 64 bits: a stored signal that several of the next stages take in 64 bits.
-template <class Unit>
-inline void widenBlock(const float* x, double* wide, int n) noexcept {
-  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-    lanes::store(wide + i, lanes::widenFloats<Unit>(lanes::loadFloats<V>(x + i)));
-  });
-}
-
 // A reverberator's last step for [start, end): each output is wet · mix plus the dry share
 // innerDry(x, mix), the product rounded to float and the sum in 32-bit arithmetic (the same as
 // the float operations for a 32-bit wet signal), with each sample's mix from the schedule: the
@@ -116,17 +108,19 @@ inline void networkReverb::process(const float* /*x: the combs and the dry share
   // Combs, the series all-passes and the lowpass input for [start, end).
   auto front = [&](int start, int end, lowpassRun& side) {
     const int count = end - start;
-    std::fill(sum + start, sum + end, 0.0f);
-    for (combTap& c : comb) {
-      combAccumulateOutputs<Unit>(c, xWide + start, sum + start, count, side);
+    combAccumulateOutputs<Unit>(comb[0], xWide + start, sum + start, count, Sum::start, side);
+    for (std::size_t c = 1; c < comb.size(); ++c) {
+      combAccumulateOutputs<Unit>(comb[c], xWide + start, sum + start, count, Sum::add, side);
     }
-    for (int i = 0; i < 3; ++i) {
-      allpassRounded<Unit>(allpass[i], sum + start, sum + start, count, side);
-    }
-    lanes::forEachLane<Unit>(start, end, [&]<class V>(int i) {
-      lanes::store(input + i,
-                   kLowpassInput * lanes::widenFloats<Unit>(lanes::loadFloats<V>(sum + i)));
-    });
+    allpassRounded<Unit>(allpass[0], sum + start, sum + start, count, side);
+    allpassRounded<Unit>(allpass[1], sum + start, sum + start, count, side);
+    // The last series all-pass hands its rounded output straight to the lowpass input.
+    allpassTicks<Unit>(
+        allpass[2], sum + start, count,
+        [&]<class V>(int i, const V& diffused) {
+          lanes::store(input + start + i, kLowpassInput * lanes::roundToFloat<Unit>(diffused));
+        },
+        side);
   };
   // The stages after the lowpass, for [start, end).
   auto back = [&](int start, int end, lowpassRun& side) {
@@ -160,18 +154,21 @@ inline void jcReverb::process(const float* x, const double* xWide, const MixRun&
   float* v = work.diffused;
   allpassRounded<Unit>(allpass[0], x, v, n);
   allpassRounded<Unit>(allpass[1], v, v, n);
-  allpassRounded<Unit>(allpass[2], v, v, n);
   double* vWide = work.diffusedWide;
-  widenBlock<Unit>(v, vWide, n);
+  allpassRoundedWide<Unit>(allpass[2], v, vWide, n);
   double* sum = work.sum;
-  std::fill(sum, sum + n, 0.0);
-  for (combTap& c : comb) {
-    combAccumulateInputs<Unit>(c, vWide, sum, n);
+  combAccumulateInputs<Unit>(comb[0], vWide, sum, n, Sum::start);
+  for (std::size_t c = 1; c + 1 < comb.size(); ++c) {
+    combAccumulateInputs<Unit>(comb[c], vWide, sum, n, Sum::add);
   }
+  // The last comb completes the sum and rounds it where the output delays take it.
   float* f = work.diffused;  // the all-passes' output is no longer needed
-  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-    lanes::storeFloats(f + i, lanes::narrow(lanes::load<V>(sum + i)));
-  });
+  combTicks<Unit>(
+      comb.back(), vWide, n,
+      [&]<class V>(int i, const lanes::FloatOf<V>& loopInput, const lanes::FloatOf<V>&) {
+        lanes::storeFloats(
+            f + i, lanes::narrow(lanes::load<V>(sum + i) + lanes::widenFloats<Unit>(loopInput)));
+      });
   delayBlock<Unit>(output[0], f, work.a, n);
   delayBlock<Unit>(output[1], f, work.b, n);
   mixWetBlock<Unit>(0, n, xWide, mix, floatWet<Unit>{work.a, work.b}, finish);
@@ -182,9 +179,8 @@ inline void prcReverb::process(const float* x, const double* xWide, const MixRun
                                Finish&& finish) noexcept {
   float* v = work.diffused;
   allpassRounded<Unit>(allpass[0], x, v, n);
-  allpassRounded<Unit>(allpass[1], v, v, n);
   double* vWide = work.diffusedWide;
-  widenBlock<Unit>(v, vWide, n);
+  allpassRoundedWide<Unit>(allpass[1], v, vWide, n);
   combOutputs<Unit>(comb[0], vWide, work.c, n);
   combOutputs<Unit>(comb[1], vWide, work.d, n);
   mixWetBlock<Unit>(0, n, xWide, mix, floatWet<Unit>{work.c, work.d}, finish);
