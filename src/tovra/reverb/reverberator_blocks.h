@@ -6,6 +6,8 @@
 #pragma once
 
 #include <algorithm>
+#include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "tovra/reverb/jc_reverb.h"
@@ -22,31 +24,80 @@
 
 namespace tovra::reverb {
 
+// The mix schedule walked forward one vector at a time: the dry share 1 - mix and the gain mix
+// (both in 64 bits) for the lanes of the vector at i. Lanes of one segment take the same pair,
+// so a vector crosses into the next segment lane by lane, and the loop never splits into
+// parts with scalar steps at their ends. Calls must come in ascending order of i.
+class mixCursor {
+ public:
+  mixCursor(const MixRun& run, int first) noexcept : mix(run) { moveTo(first); }
+
+  template <class V>
+  std::pair<V, V> at(int i) noexcept {
+    moveTo(i);
+    if constexpr (std::is_same_v<V, double>) {
+      return {share, gain};
+    } else {
+      V shares = lanes::broadcast<V>(share);
+      V gains = lanes::broadcast<V>(gain);
+      for (int lane = nextStart - i; lane < lanes::kWidth; ++lane) {
+        moveTo(i + lane);
+        shares[lane] = share;
+        gains[lane] = gain;
+      }
+      return {shares, gains};
+    }
+  }
+
+ private:
+  // Takes the segment that holds sample i (the schedule's first segment holds every sample
+  // before the second's start).
+  void moveTo(int i) noexcept {
+    while (nextStart <= i) {
+      ++segment;
+      share = 1.0 - f64(mix.segments[segment].mix);
+      gain = f64(mix.segments[segment].mix);
+      nextStart = segment + 1 < mix.count ? mix.segments[segment + 1].start - mix.base
+                                          : std::numeric_limits<int>::max();
+    }
+  }
+
+  const MixRun& mix;
+  int segment = -1;
+  int nextStart = std::numeric_limits<int>::min();  // before every sample: moveTo takes segment 0
+  double share = 0;
+  double gain = 0;
+};
+
 // A reverberator's last step for [start, end): each output is wet · mix plus the dry share
 // innerDry(x, mix), the product rounded to float and the sum in 32-bit arithmetic (the same as
 // the float operations for a 32-bit wet signal), with each sample's mix from the schedule: the
-// mix touches nothing but this step, so a change of it inside a run costs only a split of this
-// loop. Hands finish(i, left, right) each result instead of storing it, so the engine's output
-// step runs in the same loop.
+// mix touches nothing but this step, so a change of it inside a run costs only the lanes of
+// this loop it reaches. Hands finish(i, left, right) each result instead of storing it, so the
+// engine's output step runs in the same loop.
 template <class Unit, class Wet, class Finish>
 inline void mixWetBlock(int start, int end, const double* xWide, const MixRun& mix, Wet&& wet,
                         Finish&& finish) noexcept {
-  auto part = [&](int from, int to, float segmentMix) {
-    const double share = 1.0 - f64(segmentMix);
-    const double gain = f64(segmentMix);
-    lanes::forEachLane<Unit>(from, to, [&]<class V>(int i) {
-      const lanes::FloatOf<V> dry = lanes::narrow(share * lanes::load<V>(xWide + i));
-      const auto [left, right] = wet.template operator()<V>(i);
-      finish.template operator()<V>(i, lanes::narrow(left * gain) + dry,
-                                    lanes::narrow(right * gain) + dry);
-    });
+  auto step = [&]<class V>(int i, const V& share, const V& gain) {
+    const lanes::FloatOf<V> dry = lanes::narrow(share * lanes::load<V>(xWide + i));
+    const auto [left, right] = wet.template operator()<V>(i);
+    finish.template operator()<V>(i, lanes::narrow(left * gain) + dry,
+                                  lanes::narrow(right * gain) + dry);
   };
-  // One mix, the call without automation: the loop alone, without the schedule's bounds.
   if (mix.count == 1) {
-    part(start, end, mix.segments[0].mix);
-  } else {
-    mix.forEachPart(start, end, part);
+    // One mix, the call without automation: the loop alone, without the schedule's bounds.
+    const double share = 1.0 - f64(mix.segments[0].mix);
+    const double gain = f64(mix.segments[0].mix);
+    lanes::forEachLane<Unit>(start, end, [&]<class V>(int i) {
+      step(i, lanes::broadcast<V>(share), lanes::broadcast<V>(gain));
+    });
+    return;
   }
+  mixCursor cursor(mix, start);
+  lanes::forEachLane<Unit>(start, end, [&]<class V>(int i) {
+    const auto [share, gain] = cursor.at<V>(i);
+    step(i, share, gain);
+  });
 }
 
 // The wet pair of a reverberator whose wet signals are stored in 64 bits, or in 32.
