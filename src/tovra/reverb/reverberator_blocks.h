@@ -34,18 +34,21 @@ class mixCursor {
 
   template <class V>
   std::pair<V, V> at(int i) noexcept {
-    moveTo(i);
     if constexpr (std::is_same_v<V, double>) {
+      moveTo(i);
       return {share, gain};
     } else {
-      V shares = lanes::broadcast<V>(share);
-      V gains = lanes::broadcast<V>(gain);
+      // Nearly every vector lies inside the segment of the one before: one comparison.
+      if (i + lanes::kWidth <= nextStart) return {shares, gains};
+      moveTo(i);
+      V laneShares = shares;
+      V laneGains = gains;
       for (int lane = nextStart - i; lane < lanes::kWidth; ++lane) {
         moveTo(i + lane);
-        shares[lane] = share;
-        gains[lane] = gain;
+        laneShares[lane] = share;
+        laneGains[lane] = gain;
       }
-      return {shares, gains};
+      return {laneShares, laneGains};
     }
   }
 
@@ -57,6 +60,8 @@ class mixCursor {
       ++segment;
       share = 1.0 - f64(mix.segments[segment].mix);
       gain = f64(mix.segments[segment].mix);
+      shares = lanes::broadcast<lanes::Wide>(share);
+      gains = lanes::broadcast<lanes::Wide>(gain);
       nextStart = segment + 1 < mix.count ? mix.segments[segment + 1].start - mix.base
                                           : std::numeric_limits<int>::max();
     }
@@ -67,6 +72,8 @@ class mixCursor {
   int nextStart = std::numeric_limits<int>::min();  // before every sample: moveTo takes segment 0
   double share = 0;
   double gain = 0;
+  lanes::Wide shares{};  // share and gain in every lane
+  lanes::Wide gains{};
 };
 
 // A reverberator's last step for [start, end): each output is wet · mix plus the dry share
