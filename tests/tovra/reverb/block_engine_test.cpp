@@ -137,11 +137,12 @@ class BlockEngine : public ::testing::TestWithParam<VectorUnit> {
   }
 };
 
-// 100 frames: three whole 32-sample parts of the network's lowpass and a short one.
+// 32 frames: the longest call the network's lowpass takes as one part; 100 frames: three whole
+// parts and a short one.
 TEST_P(BlockEngine, MatchesSampleForEveryAlgorithmAndBlockSize) {
   corvan::dsp::ScopedFlushDenormals guard;
   for (int algorithm : {0, 1, 2, 3, 4, 5, -1}) {
-    for (int blockSize : {1, 7, 64, 100, 512, 4096}) {
+    for (int blockSize : {1, 7, 32, 64, 100, 512, 4096}) {
       for (Buffers buffers : {Buffers::separate, Buffers::inPlace}) {
         compare(kMain, algorithm, blockSize, buffers, GetParam());
       }
