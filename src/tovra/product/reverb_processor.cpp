@@ -125,13 +125,7 @@ void processor::render(corvan::process::Context& context, size_t count, std::ptr
   outLeft += first;
   outRight += first;
   if (crossed) {
-    mixes.forEachPart(0, n, [&](int begin, int end, float mix) {
-      for (int i = begin; i < end; ++i) {
-        const reverb::Frame frame = dsp.sample(algorithm, inLeft[i], inRight[i], mix);
-        outLeft[i] = frame.left;
-        outRight[i] = frame.right;
-      }
-    });
+    dsp.processSamples(algorithm, inLeft, inRight, outLeft, outRight, n, mixes);
   } else {
     dsp.process(algorithm, inLeft, inRight, outLeft, outRight, n, mixes);
   }

@@ -109,33 +109,35 @@ bool vectorUnitAvailable(VectorUnit unit) noexcept {
 
 void reverbDSP::process(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                         int n, float mix) noexcept {
-  processUsing(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, mix);
+  const MixSegment whole{0, mix};
+  run(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, MixRun{&whole, 1, 0});
 }
 
 void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR,
                              float* outL, float* outR, int n, float mix) noexcept {
   const MixSegment whole{0, mix};
-  processUsing(unit, algorithm, inL, inR, outL, outR, n, MixRun{&whole, 1, 0});
+  run(unit, algorithm, inL, inR, outL, outR, n, MixRun{&whole, 1, 0});
 }
 
 void reverbDSP::process(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                         int n, const MixRun& mixes) noexcept {
-  processUsing(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, mixes);
+  run(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, mixes);
 }
 
 void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR,
                              float* outL, float* outR, int n, const MixRun& mix) noexcept {
+  run(unit, algorithm, inL, inR, outL, outR, n, mix);
+}
+
+// Inlined into each entry point: a short call pays for one call level less.
+[[gnu::always_inline]] inline void reverbDSP::run(VectorUnit unit, int algorithm, const float* inL,
+                                                  const float* inR, float* outL, float* outR, int n,
+                                                  const MixRun& mix) noexcept {
   if (rate == 0 || n < kShortestBlockRun) {
     // No delay lines yet: the block routines need them, the reference step does not. Runs
     // shorter than one vector go the same way: the block routines' set-up for each of their
     // stages would cost more than the steps themselves.
-    mix.forEachPart(0, n, [&](int from, int to, float segmentMix) {
-      for (int i = from; i < to; ++i) {
-        const Frame out = sample(algorithm, inL[i], inR[i], segmentMix);
-        outL[i] = out.left;
-        outR[i] = out.right;
-      }
-    });
+    processSamples(algorithm, inL, inR, outL, outR, n, mix);
     return;
   }
   if (!vectorUnitAvailable(unit)) unit = VectorUnit::sse2;
@@ -156,6 +158,17 @@ void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, c
         break;
     }
   }
+}
+
+void reverbDSP::processSamples(int algorithm, const float* inL, const float* inR, float* outL,
+                               float* outR, int n, const MixRun& mix) noexcept {
+  mix.forEachPart(0, n, [&](int from, int to, float segmentMix) {
+    for (int i = from; i < to; ++i) {
+      const Frame out = sample(algorithm, inL[i], inR[i], segmentMix);
+      outL[i] = out.left;
+      outR[i] = out.right;
+    }
+  });
 }
 
 // The compiled forms of one chunk: `flatten` inlines every block routine into each, so the same
