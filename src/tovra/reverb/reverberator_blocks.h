@@ -95,8 +95,15 @@ inline void mixWetBlock(int start, int end, const double* xWide, const MixRun& m
     // One mix, the call without automation: the loop alone, without the schedule's bounds.
     const double share = 1.0 - f64(mix.segments[0].mix);
     const double gain = f64(mix.segments[0].mix);
+    // Broadcast once: built inside the loop, the vectors are built again at every step.
+    const lanes::Wide shares = lanes::broadcast<lanes::Wide>(share);
+    const lanes::Wide gains = lanes::broadcast<lanes::Wide>(gain);
     lanes::forEachLane<Unit>(start, end, [&]<class V>(int i) {
-      step(i, lanes::broadcast<V>(share), lanes::broadcast<V>(gain));
+      if constexpr (std::is_same_v<V, double>) {
+        step(i, share, gain);
+      } else {
+        step(i, shares, gains);
+      }
     });
     return;
   }
@@ -163,9 +170,8 @@ inline void networkReverb::process(const float* /*x: the combs and the dry share
   double* input = work.lowpassInput;
   float* filtered = work.filtered;
   lowpassRun run{input, filtered, lowpass};
-  // Combs, the series all-passes and the lowpass input for [start, end); with `stepAlong` the
-  // lowpass takes each step as soon as its input is stored.
-  auto front = [&](int start, int end, lowpassRun& side, bool stepAlong) {
+  // Combs, the series all-passes and the lowpass input for [start, end).
+  auto front = [&](int start, int end, lowpassRun& side) {
     const int count = end - start;
     combAccumulateOutputs<Unit>(comb[0], xWide + start, sum + start, count, Sum::start, side);
     for (std::size_t c = 1; c < comb.size(); ++c) {
@@ -178,7 +184,6 @@ inline void networkReverb::process(const float* /*x: the combs and the dry share
         allpass[2], sum + start, count,
         [&]<class V>(int i, const V& diffused) {
           lanes::store(input + start + i, kLowpassInput * lanes::roundToFloat<Unit>(diffused));
-          if (stepAlong) run.finish(start + i + (std::is_same_v<V, double> ? 1 : lanes::kWidth));
         },
         side);
   };
@@ -190,24 +195,14 @@ inline void networkReverb::process(const float* /*x: the combs and the dry share
     allpassFull<Unit>(allpass[5], filtered + start, work.b + start, count, side);
     mixWetBlock<Unit>(start, end, xWide, mix, wideWet{work.a, work.b}, finish);
   };
-  if (n <= kLowpassPart) {
-    // One part: no other work is left to run beside the lowpass but the stages it feeds. Each of
-    // its steps follows the store of its input, so that its chain starts with the first vector
-    // of the last series all-pass, and the rest of that stage and the stages after the lowpass
-    // overlap it.
-    front(0, n, run, true);
-    back(0, n, run);
-    lowpass = run.state;
-    return;
-  }
   // The lowpass of each part runs beside the front stages of the next part, and that of the last
   // part beside the back stages of all the others.
-  const int last = (n - 1) / kLowpassPart * kLowpassPart;
-  front(0, kLowpassPart, run, false);  // nothing due yet
+  const int last = n > kLowpassPart ? (n - 1) / kLowpassPart * kLowpassPart : 0;
+  front(0, std::min(n, kLowpassPart), run);  // nothing due yet
   run.everyOther = true;
   for (int start = kLowpassPart; start < n; start += kLowpassPart) {
     run.end = start;
-    front(start, std::min(n, start + kLowpassPart), run, false);
+    front(start, std::min(n, start + kLowpassPart), run);
   }
   run.finish(last);
   run.end = n;
