@@ -43,10 +43,13 @@ class mixCursor {
       moveTo(i);
       V laneShares = shares;
       V laneGains = gains;
-      for (int lane = nextStart - i; lane < lanes::kWidth; ++lane) {
-        moveTo(i + lane);
-        laneShares[lane] = share;
-        laneGains[lane] = gain;
+      // Each segment that starts inside the vector takes the lanes from its start on.
+      const V lane{0, 1, 2, 3};
+      while (nextStart < i + lanes::kWidth) {
+        const auto later = lane >= static_cast<double>(nextStart - i);
+        moveTo(nextStart);
+        laneShares = later ? shares : laneShares;
+        laneGains = later ? gains : laneGains;
       }
       return {laneShares, laneGains};
     }
