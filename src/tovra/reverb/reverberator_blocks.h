@@ -24,70 +24,38 @@
 
 namespace tovra::reverb {
 
-// The mix schedule walked forward one vector at a time: the dry share 1 - mix and the gain mix
-// (both in 64 bits) for the lanes of the vector at i. Lanes of one segment take the same pair,
-// so a vector crosses into the next segment lane by lane, and the loop never splits into
-// parts with scalar steps at their ends. Calls must come in ascending order of i.
-class mixCursor {
- public:
-  mixCursor(const MixRun& run, int first) noexcept : mix(run) { moveTo(first); }
-
-  template <class V>
-  std::pair<V, V> at(int i) noexcept {
-    if constexpr (std::is_same_v<V, double>) {
-      moveTo(i);
-      return {share, gain};
-    } else {
-      // Nearly every vector lies inside the segment of the one before: one comparison.
-      if (i + lanes::kWidth <= nextStart) return {shares, gains};
-      moveTo(i);
-      V laneShares = shares;
-      V laneGains = gains;
-      // Each segment that starts inside the vector takes the lanes from its start on.
-      const V lane{0, 1, 2, 3};
-      while (nextStart < i + lanes::kWidth) {
-        const auto later = lane >= static_cast<double>(nextStart - i);
-        moveTo(nextStart);
-        laneShares = later ? shares : laneShares;
-        laneGains = later ? gains : laneGains;
-      }
-      return {laneShares, laneGains};
-    }
-  }
-
- private:
-  // Takes the segment that holds sample i (the schedule's first segment holds every sample
-  // before the second's start).
-  void moveTo(int i) noexcept {
-    while (nextStart <= i) {
-      ++segment;
-      share = 1.0 - f64(mix.segments[segment].mix);
-      gain = f64(mix.segments[segment].mix);
-      shares = lanes::broadcast<lanes::Wide>(share);
-      gains = lanes::broadcast<lanes::Wide>(gain);
-      nextStart = segment + 1 < mix.count ? mix.segments[segment + 1].start - mix.base
-                                          : std::numeric_limits<int>::max();
-    }
-  }
-
+// The schedule of a run with several mixes, walked forward: the segment that holds the next
+// sample.
+struct mixSegments {
   const MixRun& mix;
-  int segment = -1;
-  int nextStart = std::numeric_limits<int>::min();  // before every sample: moveTo takes segment 0
-  double share = 0;
-  double gain = 0;
-  lanes::Wide shares{};  // share and gain in every lane
-  lanes::Wide gains{};
+  int segment = 0;
+
+  // Where the segment after the current one starts, in the run's numbering.
+  int nextStart() const noexcept {
+    return segment + 1 < mix.count ? mix.segments[segment + 1].start - mix.base
+                                   : std::numeric_limits<int>::max();
+  }
+  // Moves on to the segment that holds sample i (the first holds every sample before the
+  // second's start; of two that start at one sample, the later).
+  void moveTo(int i) noexcept {
+    while (nextStart() <= i) ++segment;
+  }
+  // The dry share 1 - mix and the gain mix, in 64 bits.
+  double share() const noexcept { return 1.0 - f64(mix.segments[segment].mix); }
+  double gain() const noexcept { return f64(mix.segments[segment].mix); }
 };
 
 // A reverberator's last step for [start, end): each output is wet · mix plus the dry share
 // innerDry(x, mix), the product rounded to float and the sum in 32-bit arithmetic (the same as
 // the float operations for a 32-bit wet signal), with each sample's mix from the schedule: the
-// mix touches nothing but this step, so a change of it inside a run costs only the lanes of
-// this loop it reaches. Hands finish(i, left, right) each result instead of storing it, so the
-// engine's output step runs in the same loop.
+// mix touches nothing but this step, so a change of it inside a run costs only the vector it
+// falls in. Hands finish(i, left, right) each result instead of storing it, so the engine's
+// output step runs in the same loop.
 template <class Unit, class Wet, class Finish>
 inline void mixWetBlock(int start, int end, const double* xWide, const MixRun& mix, Wet&& wet,
                         Finish&& finish) noexcept {
+  using lanes::broadcast;
+  using lanes::Wide;
   auto step = [&]<class V>(int i, const V& share, const V& gain) {
     const lanes::FloatOf<V> dry = lanes::narrow(share * lanes::load<V>(xWide + i));
     const auto [left, right] = wet.template operator()<V>(i);
@@ -96,11 +64,11 @@ inline void mixWetBlock(int start, int end, const double* xWide, const MixRun& m
   };
   if (mix.count == 1) {
     // One mix, the call without automation: the loop alone, without the schedule's bounds.
+    // Broadcast once: built inside the loop, the vectors are built again at every step.
     const double share = 1.0 - f64(mix.segments[0].mix);
     const double gain = f64(mix.segments[0].mix);
-    // Broadcast once: built inside the loop, the vectors are built again at every step.
-    const lanes::Wide shares = lanes::broadcast<lanes::Wide>(share);
-    const lanes::Wide gains = lanes::broadcast<lanes::Wide>(gain);
+    const Wide shares = broadcast<Wide>(share);
+    const Wide gains = broadcast<Wide>(gain);
     lanes::forEachLane<Unit>(start, end, [&]<class V>(int i) {
       if constexpr (std::is_same_v<V, double>) {
         step(i, share, gain);
@@ -110,11 +78,35 @@ inline void mixWetBlock(int start, int end, const double* xWide, const MixRun& m
     });
     return;
   }
-  mixCursor cursor(mix, start);
-  lanes::forEachLane<Unit>(start, end, [&]<class V>(int i) {
-    const auto [share, gain] = cursor.at<V>(i);
-    step(i, share, gain);
-  });
+  mixSegments at{mix};
+  int i = start;
+  if constexpr (!std::is_same_v<Unit, lanes::Scalar>) {
+    const Wide lane{0, 1, 2, 3};
+    while (i + lanes::kWidth <= end) {
+      at.moveTo(i);
+      const Wide shares = broadcast<Wide>(at.share());
+      const Wide gains = broadcast<Wide>(at.gain());
+      // The vectors the segment holds whole.
+      const int stop = std::min(end, at.nextStart());
+      for (; i + lanes::kWidth <= stop; i += lanes::kWidth) step(i, shares, gains);
+      if (i + lanes::kWidth > end || at.nextStart() <= i) continue;
+      // Segments start inside the vector at i: each takes the lanes from its start on.
+      Wide laneShares = shares;
+      Wide laneGains = gains;
+      while (at.nextStart() < i + lanes::kWidth) {
+        const auto later = lane >= static_cast<double>(at.nextStart() - i);
+        ++at.segment;
+        laneShares = later ? broadcast<Wide>(at.share()) : laneShares;
+        laneGains = later ? broadcast<Wide>(at.gain()) : laneGains;
+      }
+      step(i, laneShares, laneGains);
+      i += lanes::kWidth;
+    }
+  }
+  for (; i < end; ++i) {
+    at.moveTo(i);
+    step(i, at.share(), at.gain());
+  }
 }
 
 // The wet pair of a reverberator whose wet signals are stored in 64 bits, or in 32.
