@@ -1,6 +1,8 @@
 // The delay line: creation, ring reads after writes, out-of-range distances, reset.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "dsp/delay/line.h"
 
 namespace corvan::delay {
@@ -51,13 +53,28 @@ TEST(DelayLine, ReadsValuesWrittenEarlierAndWrapsOtherDistances) {
   EXPECT_EQ(New<float>(0).err, "delay size must be > 0: 0");
 }
 
+// A default line, and a line whose buffer was moved away (its size goes with the buffer), are
+// empty: writes are ignored and reads are 0. The line moved into and a copy read as the source.
 TEST(DelayLine, EmptyLineIgnoresWritesAndReadsZero) {
-  Line line;
-  line.Write(3);
-  line.AdvanceWrite(2);
-  EXPECT_EQ(line.Len(), 0);
-  EXPECT_EQ(line.Read(0), 0.0);
-  EXPECT_EQ(line.Read(-7), 0.0);
+  Line source = New(3).line;
+  source.Write(5);
+  const Line copy = source;
+  Line moved = std::move(source);
+  Line assigned;
+  assigned = std::move(moved);
+  for (const Line* line : {&copy, static_cast<const Line*>(&assigned)}) {
+    EXPECT_EQ(line->Len(), 3);
+    EXPECT_EQ(line->Read(0), 5.0);
+  }
+  Line empty;
+  for (Line* line : {&empty, &source, &moved}) {
+    line->Write(3);
+    line->AdvanceWrite(2);
+    EXPECT_EQ(line->Len(), 0);
+    EXPECT_EQ(line->WritePos(), 0);
+    EXPECT_EQ(line->Read(0), 0.0);
+    EXPECT_EQ(line->Read(-7), 0.0);
+  }
 }
 
 TEST(DelayLine, ResetClearsSamplesAndPosition) {

@@ -13,6 +13,7 @@ BasicNewResult<Sample> New(int size) {
     return result;
   }
   result.line.buffer.assign(static_cast<std::size_t>(size), Sample{0});
+  result.line.bufferSize = size;
   return result;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvan::delay {
@@ -16,6 +17,19 @@ class BasicLine {
  public:
   // An empty line (size 0): writes are ignored and every read is 0.
   BasicLine() = default;
+  BasicLine(const BasicLine&) = default;
+  BasicLine& operator=(const BasicLine&) = default;
+  // A moved-from line is empty, with its size.
+  BasicLine(BasicLine&& other) noexcept { *this = std::move(other); }
+  BasicLine& operator=(BasicLine&& other) noexcept {
+    buffer = std::move(other.buffer);
+    bufferSize = std::exchange(other.bufferSize, 0);
+    writePos = std::exchange(other.writePos, 0);
+    mode = other.mode;
+    sincHalfN = other.sincHalfN;
+    allpassState = other.allpassState;
+    return *this;
+  }
 
   // Stores x at the write position and moves the position on by one, wrapping at the size.
   void Write(Sample x) noexcept {
@@ -45,7 +59,7 @@ class BasicLine {
     return ReadAnyDistance(d);
   }
 
-  int Len() const noexcept { return static_cast<int>(buffer.size()); }
+  int Len() const noexcept { return bufferSize; }
 
   // Clears the samples and the fractional-read state; the size stays.
   void Reset() noexcept;
@@ -79,6 +93,8 @@ class BasicLine {
   Sample ReadAnyDistance(int d) const noexcept;
 
   std::vector<Sample> buffer;
+  // buffer.size() as an int, asked for by every write and every block run: kept, not derived.
+  int bufferSize = 0;
   int writePos = 0;  // always in [0, size) for a non-empty line
   // Fractional reading (interpolation mode, half length of the sinc kernel, state of the
   // all-pass interpolator). The whole-sample reads above do not use them.

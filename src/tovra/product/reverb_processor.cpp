@@ -66,7 +66,9 @@ corvan::Error processor::Initialize(double sampleRate, int32_t maxBlockSize) {
   return {};
 }
 
-const processor::settings& processor::currentSettings() noexcept {
+// Inlined into both callers: on a one-frame block the call itself would cost a tenth of the
+// processor's share of the frame.
+[[gnu::always_inline]] inline const processor::settings& processor::currentSettings() noexcept {
   // Each value is taken as a 32-bit float, scaled in 64 bits by the decimal constant and
   // rounded to 32 bits once: the literal order of the conversions, kept so that automation
   // lands on the same engine values everywhere.
@@ -123,13 +125,7 @@ void processor::render(corvan::process::Context& context, size_t count, std::ptr
   outLeft += first;
   outRight += first;
   if (crossed) {
-    mixes.forEachPart(0, n, [&](int begin, int end, float mix) {
-      for (int i = begin; i < end; ++i) {
-        const reverb::Frame frame = dsp.sample(algorithm, inLeft[i], inRight[i], mix);
-        outLeft[i] = frame.left;
-        outRight[i] = frame.right;
-      }
-    });
+    dsp.processSamples(algorithm, inLeft, inRight, outLeft, outRight, n, mixes);
   } else {
     dsp.process(algorithm, inLeft, inRight, outLeft, outRight, n, mixes);
   }
@@ -148,24 +144,37 @@ void processor::clearBeyond(corvan::process::Context& context, size_t count) noe
   }
 }
 
+// Exactly one frame on each side of a stereo pair and no further output channel: the host's
+// smallest block, where nothing is left over to clear. Checked before any other work.
+[[gnu::always_inline]] inline bool processor::isOneFrame(
+    const corvan::process::Context& context) noexcept {
+  const auto& in = context.Input;
+  const auto& out = context.Output;
+  return out.size() == 2 && out[0].size() == 1 && out[1].size() == 1 && in.size() >= 2 &&
+         !in[0].empty() && !in[1].empty();
+}
+
 void processor::ProcessAudio(corvan::process::Context& context) {
+  if (!isOneFrame(context) || dsp.rate == 0) {
+    processBlock(context);
+    return;
+  }
+  // The step itself. It reads both inputs before either output is written.
+  const settings& now = currentSettings();
+  dsp.setT60(now.t60);
+  const reverb::Frame frame =
+      dsp.sample(now.algorithm, context.Input[0][0], context.Input[1][0], now.mix);
+  context.Output[0][0] = frame.left;
+  context.Output[1][0] = frame.right;
+}
+
+void processor::processBlock(corvan::process::Context& context) noexcept {
   if (!canRender(dsp, context)) {
     context.Clear();
     return;
   }
   const settings now = currentSettings();
   const size_t count = stereoLength(context);
-  if (count == 1 && context.NumOutputChannels() == 2 && context.Output[0].size() == 1 &&
-      context.Output[1].size() == 1) {
-    // One frame, the host's smallest block: the step itself, with nothing left to clear. The
-    // step reads both inputs before either output is written.
-    dsp.setT60(now.t60);
-    const reverb::Frame frame =
-        dsp.sample(now.algorithm, context.Input[0][0], context.Input[1][0], now.mix);
-    context.Output[0][0] = frame.left;
-    context.Output[1][0] = frame.right;
-    return;
-  }
   const reverb::MixSegment whole{0, now.mix};
   render(context, count, 0, static_cast<std::ptrdiff_t>(count), now.t60, now.algorithm,
          reverb::MixRun{&whole, 1, 0});

@@ -79,6 +79,11 @@ class processor final : public corvan::plugin::StatefulProcessor,
               std::ptrdiff_t to, float t60, int algorithm, const reverb::MixRun& mixes) noexcept;
   // Silences output samples past `count` and every output channel after the second.
   static void clearBeyond(corvan::process::Context& context, size_t count) noexcept;
+  // ProcessAudio for every block but one frame: out of line, so that the one-frame path keeps
+  // to a few registers.
+  [[gnu::noinline]] void processBlock(corvan::process::Context& context) noexcept;
+  // One frame in and out of the stereo pair, and no other output channel.
+  static bool isOneFrame(const corvan::process::Context& context) noexcept;
   // The samples every channel of the stereo pair has.
   static size_t stereoLength(const corvan::process::Context& context) noexcept;
 

@@ -39,6 +39,16 @@ inline Wide load<Wide>(const double* p) noexcept {
   return v;
 }
 
+// x in every lane.
+template <class V>
+inline V broadcast(double x) noexcept {
+  if constexpr (std::is_same_v<V, double>) {
+    return x;
+  } else {
+    return V{x, x, x, x};
+  }
+}
+
 inline void store(double* p, double v) noexcept { *p = v; }
 inline void store(double* p, const Wide& v) noexcept { __builtin_memcpy(p, &v, sizeof v); }
 

@@ -109,33 +109,35 @@ bool vectorUnitAvailable(VectorUnit unit) noexcept {
 
 void reverbDSP::process(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                         int n, float mix) noexcept {
-  processUsing(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, mix);
+  const MixSegment whole{0, mix};
+  run(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, MixRun{&whole, 1, 0});
 }
 
 void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR,
                              float* outL, float* outR, int n, float mix) noexcept {
   const MixSegment whole{0, mix};
-  processUsing(unit, algorithm, inL, inR, outL, outR, n, MixRun{&whole, 1, 0});
+  run(unit, algorithm, inL, inR, outL, outR, n, MixRun{&whole, 1, 0});
 }
 
 void reverbDSP::process(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                         int n, const MixRun& mixes) noexcept {
-  processUsing(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, mixes);
+  run(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, mixes);
 }
 
 void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR,
                              float* outL, float* outR, int n, const MixRun& mix) noexcept {
+  run(unit, algorithm, inL, inR, outL, outR, n, mix);
+}
+
+// Inlined into each entry point: a short call pays for one call level less.
+[[gnu::always_inline]] inline void reverbDSP::run(VectorUnit unit, int algorithm, const float* inL,
+                                                  const float* inR, float* outL, float* outR, int n,
+                                                  const MixRun& mix) noexcept {
   if (rate == 0 || n < kShortestBlockRun) {
     // No delay lines yet: the block routines need them, the reference step does not. Runs
     // shorter than one vector go the same way: the block routines' set-up for each of their
     // stages would cost more than the steps themselves.
-    mix.forEachPart(0, n, [&](int from, int to, float segmentMix) {
-      for (int i = from; i < to; ++i) {
-        const Frame out = sample(algorithm, inL[i], inR[i], segmentMix);
-        outL[i] = out.left;
-        outR[i] = out.right;
-      }
-    });
+    processSamples(algorithm, inL, inR, outL, outR, n, mix);
     return;
   }
   if (!vectorUnitAvailable(unit)) unit = VectorUnit::sse2;
@@ -156,6 +158,17 @@ void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, c
         break;
     }
   }
+}
+
+void reverbDSP::processSamples(int algorithm, const float* inL, const float* inR, float* outL,
+                               float* outR, int n, const MixRun& mix) noexcept {
+  mix.forEachPart(0, n, [&](int from, int to, float segmentMix) {
+    for (int i = from; i < to; ++i) {
+      const Frame out = sample(algorithm, inL[i], inR[i], segmentMix);
+      outL[i] = out.left;
+      outR[i] = out.right;
+    }
+  });
 }
 
 // The compiled forms of one chunk: `flatten` inlines every block routine into each, so the same
@@ -189,13 +202,19 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
   using lanes::store;
   using lanes::storeFloats;
   // Both inputs in 64 bits, kept for the output step: it must read them again anyway, because
-  // an output may share its buffer with an input.
+  // an output may share its buffer with an input. The loop that widens them also forms the
+  // reverberators' inputs, handed each pair by reverberatorInputs(i, left, right).
   double* left = work.inputLeft;
   double* right = work.inputRight;
-  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-    store(left + i, lanes::loadFloat<Unit, V>(inL + i));
-    store(right + i, lanes::loadFloat<Unit, V>(inR + i));
-  });
+  auto readInputs = [&](auto&& reverberatorInputs) {
+    lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
+      const V l = lanes::loadFloat<Unit, V>(inL + i);
+      const V r = lanes::loadFloat<Unit, V>(inR + i);
+      store(left + i, l);
+      store(right + i, r);
+      reverberatorInputs.template operator()<V>(i, l, r);
+    });
+  };
   // A reverberator's input as float and widened again (the form its 64-bit stages take).
   auto input = [&]<class V>(float* single, double* wide, int i, const V& value) {
     const FloatOf<V> rounded = lanes::narrow(value);
@@ -219,8 +238,8 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
     case 0:
     case 1:
     case 2:
-      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-        input(first, firstWide, i, 0.5 * (load<V>(left + i) + load<V>(right + i)));
+      readInputs([&]<class V>(int i, const V& l, const V& r) {
+        input(first, firstWide, i, 0.5 * (l + r));
       });
       if (algorithm == 0) {
         network.template process<Unit>(first, firstWide, mix, n, singleOutput);
@@ -234,9 +253,7 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
     case 4: {
       float* second = work.second;
       double* secondWide = work.secondWide;
-      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-        const V l = load<V>(left + i);
-        const V r = load<V>(right + i);
+      readInputs([&]<class V>(int i, const V& l, const V& r) {
         input(first, firstWide, i, l + r);
         input(second, secondWide, i, l - r);
       });
@@ -267,6 +284,7 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
     }
     default:
       // No reverberator: the wet pair is (0, 0), leaving the direct share.
+      readInputs([&]<class V>(int, const V&, const V&) {});
       lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) { output(i, V{}, V{}); });
       return;
   }

@@ -65,9 +65,19 @@ struct reverbDSP {
                const MixRun& mixes) noexcept;
   void processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
                     float* outR, int n, const MixRun& mixes) noexcept;
+  // n calls of sample, each with its mix from the schedule: what process does for runs too
+  // short for the block routines, and for buffers the block routines do not allow (an output
+  // that is the other channel's input), since each step reads both inputs before it writes.
+  [[gnu::noinline]] void processSamples(int algorithm, const float* inL, const float* inR,
+                                        float* outL, float* outR, int n,
+                                        const MixRun& mixes) noexcept;
 
  private:
   void changeT60(float seconds);
+  // The entry points' common body: the chunks on `unit`, or processSamples.
+  void run(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
+           float* outR, int n, const MixRun& mix) noexcept;
+
   template <class Unit>
   void processChunk(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                     int n, const MixRun& mix) noexcept;

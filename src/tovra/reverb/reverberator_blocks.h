@@ -6,6 +6,8 @@
 #pragma once
 
 #include <algorithm>
+#include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "tovra/reverb/jc_reverb.h"
@@ -22,38 +24,88 @@
 
 namespace tovra::reverb {
 
-// wide[i] = x[i] in 64 bits: a stored signal that several of the next stages take in 64 bits.
-template <class Unit>
-inline void widenBlock(const float* x, double* wide, int n) noexcept {
-  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-    lanes::store(wide + i, lanes::widenFloats<Unit>(lanes::loadFloats<V>(x + i)));
-  });
-}
+// The schedule of a run with several mixes, walked forward: the segment that holds the next
+// sample.
+struct mixSegments {
+  const MixRun& mix;
+  int segment = 0;
+
+  // Where the segment after the current one starts, in the run's numbering.
+  int nextStart() const noexcept {
+    return segment + 1 < mix.count ? mix.segments[segment + 1].start - mix.base
+                                   : std::numeric_limits<int>::max();
+  }
+  // Moves on to the segment that holds sample i (the first holds every sample before the
+  // second's start; of two that start at one sample, the later).
+  void moveTo(int i) noexcept {
+    while (nextStart() <= i) ++segment;
+  }
+  // The dry share 1 - mix and the gain mix, in 64 bits.
+  double share() const noexcept { return 1.0 - f64(mix.segments[segment].mix); }
+  double gain() const noexcept { return f64(mix.segments[segment].mix); }
+};
 
 // A reverberator's last step for [start, end): each output is wet · mix plus the dry share
 // innerDry(x, mix), the product rounded to float and the sum in 32-bit arithmetic (the same as
 // the float operations for a 32-bit wet signal), with each sample's mix from the schedule: the
-// mix touches nothing but this step, so a change of it inside a run costs only a split of this
-// loop. Hands finish(i, left, right) each result instead of storing it, so the engine's output
-// step runs in the same loop.
+// mix touches nothing but this step, so a change of it inside a run costs only the vector it
+// falls in. Hands finish(i, left, right) each result instead of storing it, so the engine's
+// output step runs in the same loop.
 template <class Unit, class Wet, class Finish>
 inline void mixWetBlock(int start, int end, const double* xWide, const MixRun& mix, Wet&& wet,
                         Finish&& finish) noexcept {
-  auto part = [&](int from, int to, float segmentMix) {
-    const double share = 1.0 - f64(segmentMix);
-    const double gain = f64(segmentMix);
-    lanes::forEachLane<Unit>(from, to, [&]<class V>(int i) {
-      const lanes::FloatOf<V> dry = lanes::narrow(share * lanes::load<V>(xWide + i));
-      const auto [left, right] = wet.template operator()<V>(i);
-      finish.template operator()<V>(i, lanes::narrow(left * gain) + dry,
-                                    lanes::narrow(right * gain) + dry);
-    });
+  using lanes::broadcast;
+  using lanes::Wide;
+  auto step = [&]<class V>(int i, const V& share, const V& gain) {
+    const lanes::FloatOf<V> dry = lanes::narrow(share * lanes::load<V>(xWide + i));
+    const auto [left, right] = wet.template operator()<V>(i);
+    finish.template operator()<V>(i, lanes::narrow(left * gain) + dry,
+                                  lanes::narrow(right * gain) + dry);
   };
-  // One mix, the call without automation: the loop alone, without the schedule's bounds.
   if (mix.count == 1) {
-    part(start, end, mix.segments[0].mix);
-  } else {
-    mix.forEachPart(start, end, part);
+    // One mix, the call without automation: the loop alone, without the schedule's bounds.
+    // Broadcast once: built inside the loop, the vectors are built again at every step.
+    const double share = 1.0 - f64(mix.segments[0].mix);
+    const double gain = f64(mix.segments[0].mix);
+    const Wide shares = broadcast<Wide>(share);
+    const Wide gains = broadcast<Wide>(gain);
+    lanes::forEachLane<Unit>(start, end, [&]<class V>(int i) {
+      if constexpr (std::is_same_v<V, double>) {
+        step(i, share, gain);
+      } else {
+        step(i, shares, gains);
+      }
+    });
+    return;
+  }
+  mixSegments at{mix};
+  int i = start;
+  if constexpr (!std::is_same_v<Unit, lanes::Scalar>) {
+    const Wide lane{0, 1, 2, 3};
+    while (i + lanes::kWidth <= end) {
+      at.moveTo(i);
+      const Wide shares = broadcast<Wide>(at.share());
+      const Wide gains = broadcast<Wide>(at.gain());
+      // The vectors the segment holds whole.
+      const int stop = std::min(end, at.nextStart());
+      for (; i + lanes::kWidth <= stop; i += lanes::kWidth) step(i, shares, gains);
+      if (i + lanes::kWidth > end || at.nextStart() <= i) continue;
+      // Segments start inside the vector at i: each takes the lanes from its start on.
+      Wide laneShares = shares;
+      Wide laneGains = gains;
+      while (at.nextStart() < i + lanes::kWidth) {
+        const auto later = lane >= static_cast<double>(at.nextStart() - i);
+        ++at.segment;
+        laneShares = later ? broadcast<Wide>(at.share()) : laneShares;
+        laneGains = later ? broadcast<Wide>(at.gain()) : laneGains;
+      }
+      step(i, laneShares, laneGains);
+      i += lanes::kWidth;
+    }
+  }
+  for (; i < end; ++i) {
+    at.moveTo(i);
+    step(i, at.share(), at.gain());
   }
 }
 
@@ -116,17 +168,19 @@ inline void networkReverb::process(const float* /*x: the combs and the dry share
   // Combs, the series all-passes and the lowpass input for [start, end).
   auto front = [&](int start, int end, lowpassRun& side) {
     const int count = end - start;
-    std::fill(sum + start, sum + end, 0.0f);
-    for (combTap& c : comb) {
-      combAccumulateOutputs<Unit>(c, xWide + start, sum + start, count, side);
+    combAccumulateOutputs<Unit>(comb[0], xWide + start, sum + start, count, Sum::start, side);
+    for (std::size_t c = 1; c < comb.size(); ++c) {
+      combAccumulateOutputs<Unit>(comb[c], xWide + start, sum + start, count, Sum::add, side);
     }
-    for (int i = 0; i < 3; ++i) {
-      allpassRounded<Unit>(allpass[i], sum + start, sum + start, count, side);
-    }
-    lanes::forEachLane<Unit>(start, end, [&]<class V>(int i) {
-      lanes::store(input + i,
-                   kLowpassInput * lanes::widenFloats<Unit>(lanes::loadFloats<V>(sum + i)));
-    });
+    allpassRounded<Unit>(allpass[0], sum + start, sum + start, count, side);
+    allpassRounded<Unit>(allpass[1], sum + start, sum + start, count, side);
+    // The last series all-pass hands its rounded output straight to the lowpass input.
+    allpassTicks<Unit>(
+        allpass[2], sum + start, count,
+        [&]<class V>(int i, const V& diffused) {
+          lanes::store(input + start + i, kLowpassInput * lanes::roundToFloat<Unit>(diffused));
+        },
+        side);
   };
   // The stages after the lowpass, for [start, end).
   auto back = [&](int start, int end, lowpassRun& side) {
@@ -160,18 +214,21 @@ inline void jcReverb::process(const float* x, const double* xWide, const MixRun&
   float* v = work.diffused;
   allpassRounded<Unit>(allpass[0], x, v, n);
   allpassRounded<Unit>(allpass[1], v, v, n);
-  allpassRounded<Unit>(allpass[2], v, v, n);
   double* vWide = work.diffusedWide;
-  widenBlock<Unit>(v, vWide, n);
+  allpassRoundedWide<Unit>(allpass[2], v, vWide, n);
   double* sum = work.sum;
-  std::fill(sum, sum + n, 0.0);
-  for (combTap& c : comb) {
-    combAccumulateInputs<Unit>(c, vWide, sum, n);
+  combAccumulateInputs<Unit>(comb[0], vWide, sum, n, Sum::start);
+  for (std::size_t c = 1; c + 1 < comb.size(); ++c) {
+    combAccumulateInputs<Unit>(comb[c], vWide, sum, n, Sum::add);
   }
+  // The last comb completes the sum and rounds it where the output delays take it.
   float* f = work.diffused;  // the all-passes' output is no longer needed
-  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-    lanes::storeFloats(f + i, lanes::narrow(lanes::load<V>(sum + i)));
-  });
+  combTicks<Unit>(
+      comb.back(), vWide, n,
+      [&]<class V>(int i, const lanes::FloatOf<V>& loopInput, const lanes::FloatOf<V>&) {
+        lanes::storeFloats(
+            f + i, lanes::narrow(lanes::load<V>(sum + i) + lanes::widenFloats<Unit>(loopInput)));
+      });
   delayBlock<Unit>(output[0], f, work.a, n);
   delayBlock<Unit>(output[1], f, work.b, n);
   mixWetBlock<Unit>(0, n, xWide, mix, floatWet<Unit>{work.a, work.b}, finish);
@@ -182,9 +239,8 @@ inline void prcReverb::process(const float* x, const double* xWide, const MixRun
                                Finish&& finish) noexcept {
   float* v = work.diffused;
   allpassRounded<Unit>(allpass[0], x, v, n);
-  allpassRounded<Unit>(allpass[1], v, v, n);
   double* vWide = work.diffusedWide;
-  widenBlock<Unit>(v, vWide, n);
+  allpassRoundedWide<Unit>(allpass[1], v, vWide, n);
   combOutputs<Unit>(comb[0], vWide, work.c, n);
   combOutputs<Unit>(comb[1], vWide, work.d, n);
   mixWetBlock<Unit>(0, n, xWide, mix, floatWet<Unit>{work.c, work.d}, finish);

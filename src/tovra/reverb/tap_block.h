@@ -27,17 +27,36 @@
 namespace tovra::reverb {
 
 // n ticks of `comb` fed with comb.input(x[i]), where `xWide` holds the inputs widened to 64
-// bits: sum[i] = sum[i] + output in 32-bit arithmetic (the network's running sum of outputs).
+// bits: hands use.operator()<V>(i, loopInput, output) each tick's 32-bit loop input and output.
+// `side` runs beside the loop (lanes::forEachLane).
+template <class Unit, class Use, class Side = lanes::noSideWork>
+inline void combTicks(combTap& comb, const double* xWide, int n, Use&& use,
+                      Side&& side = Side{}) noexcept;
+
+// n ticks of an all-pass section fed with x[i]: use.operator()<V>(i, diffused) gets each tick's
+// 64-bit result.
+template <class Unit, class Use, class Side = lanes::noSideWork>
+inline void allpassTicks(tap& allpass, const float* x, int n, Use&& use,
+                         Side&& side = Side{}) noexcept;
+
+// How a stage that adds into a running sum treats the sum's old contents: the first stage
+// starts the sum from zero (0 + value, the same bits as adding to a cleared array, signed
+// zeros included) instead of reading an array cleared before it.
+enum class Sum { start, add };
+
+// combTicks with sum[i] = sum[i] + output in 32-bit arithmetic (the network's running sum of
+// outputs).
 template <class Unit, class Side = lanes::noSideWork>
-inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum, int n,
+inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum, int n, Sum mode,
                                   Side&& side = Side{}) noexcept;
 
-// The same, with sum[i] += the loop input in 64 bits (the JC reverberator collects what enters
+// combTicks with sum[i] += the loop input in 64 bits (the JC reverberator collects what enters
 // its combs).
 template <class Unit>
-inline void combAccumulateInputs(combTap& comb, const double* xWide, double* sum, int n) noexcept;
+inline void combAccumulateInputs(combTap& comb, const double* xWide, double* sum, int n,
+                                 Sum mode) noexcept;
 
-// The same, with out[i] = the comb's output.
+// combTicks with out[i] = the comb's output.
 template <class Unit>
 inline void combOutputs(combTap& comb, const double* xWide, float* out, int n) noexcept;
 
@@ -45,6 +64,11 @@ inline void combOutputs(combTap& comb, const double* xWide, float* out, int n) n
 template <class Unit, class Side = lanes::noSideWork>
 inline void allpassRounded(tap& allpass, const float* x, float* out, int n,
                            Side&& side = Side{}) noexcept;
+
+// wide[i] = f32(allpass.diffuse(x[i])) widened back to 64 bits: a signal that only stages
+// taking it in 64 bits read, so it is never stored as float.
+template <class Unit>
+inline void allpassRoundedWide(tap& allpass, const float* x, double* wide, int n) noexcept;
 
 // out[i] = allpass.diffuse(x[i]) for n samples, in 64 bits.
 template <class Unit, class Side = lanes::noSideWork>
@@ -74,16 +98,19 @@ inline void forEachPiece(tap& t, int n, Piece&& piece) noexcept {
   float* buffer = t.line.Samples();
   const int size = t.line.Len();
   const int length = t.length;  // 1 <= length < size, kept by setLength
+  int write = t.line.WritePos();
+  int read = write >= length ? write - length : write - length + size;
+  // Both positions move on together; a piece ends where the first of them reaches the end of
+  // the buffer. Plain two-way minima: a call of a few samples spends more on this set-up than
+  // on its ticks, and a minimum over a list compiles to a loop.
   for (int done = 0; done < n;) {
-    const int write = t.line.WritePos();
-    int read = write - length;
-    if (read < 0) {
-      read += size;
-    }
-    const int count = std::min({n - done, length, size - write, size - read});
+    const int count = std::min(std::min(n - done, length), size - std::max(write, read));
     piece(buffer + read, buffer + write, done, count);
     t.line.AdvanceWrite(count);
     done += count;
+    write = t.line.WritePos();
+    read += count;
+    if (read == size) read = 0;
   }
 }
 
@@ -114,11 +141,13 @@ inline void forEachTick(const tap& t, const float* read, int count, Body&& body,
       [&]<class V>(int i) { body.template operator()<V>(i, loadFloats<V>(read + i - 1)); }, side);
 }
 
+}  // namespace block_detail
+
 // n ticks of a comb: writes each loop input feedback · previous + x[i] (formed in 64 bits,
 // rounded once) and hands use(i, loopInput, output) each tick's values.
-template <class Unit, class Use, class Side = lanes::noSideWork>
-inline void combTicks(combTap& comb, const double* xWide, int n, Use&& use,
-                      Side&& side = Side{}) noexcept {
+template <class Unit, class Use, class Side>
+inline void combTicks(combTap& comb, const double* xWide, int n, Use&& use, Side&& side) noexcept {
+  using namespace block_detail;
   const double feedback = f64(comb.feedback);
   forEachPiece(comb, n, [&](const float* read, float* write, int offset, int count) {
     const double* in = xWide + offset;
@@ -141,6 +170,7 @@ inline void combTicks(combTap& comb, const double* xWide, int n, Use&& use,
 // n ticks of an all-pass section: use(i, diffused) gets each tick's 64-bit result.
 template <class Unit, class Use, class Side>
 inline void allpassTicks(tap& allpass, const float* x, int n, Use&& use, Side&& side) noexcept {
+  using namespace block_detail;
   const float g = kAllpassGain;
   const double wideGain = f64(kAllpassGain);
   forEachPiece(allpass, n, [&](const float* read, float* write, int offset, int count) {
@@ -159,26 +189,27 @@ inline void allpassTicks(tap& allpass, const float* x, int n, Use&& use, Side&& 
   });
 }
 
-}  // namespace block_detail
-
 template <class Unit, class Side>
-inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum, int n,
+inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum, int n, Sum mode,
                                   Side&& side) noexcept {
   using namespace block_detail;
   combTicks<Unit>(
       comb, xWide, n,
       [&]<class V>(int i, const FloatOf<V>&, const FloatOf<V>& output) {
-        storeFloats(sum + i, loadFloats<V>(sum + i) + output);
+        const FloatOf<V> before = mode == Sum::start ? FloatOf<V>{} : loadFloats<V>(sum + i);
+        storeFloats(sum + i, before + output);
       },
       side);
 }
 
 template <class Unit>
-inline void combAccumulateInputs(combTap& comb, const double* xWide, double* sum, int n) noexcept {
+inline void combAccumulateInputs(combTap& comb, const double* xWide, double* sum, int n,
+                                 Sum mode) noexcept {
   using namespace block_detail;
   combTicks<Unit>(comb, xWide, n,
                   [&]<class V>(int i, const FloatOf<V>& loopInput, const FloatOf<V>&) {
-                    store(sum + i, load<V>(sum + i) + lanes::widenFloats<Unit>(loopInput));
+                    const V before = mode == Sum::start ? V{} : load<V>(sum + i);
+                    store(sum + i, before + lanes::widenFloats<Unit>(loopInput));
                   });
 }
 
@@ -197,6 +228,13 @@ inline void allpassRounded(tap& allpass, const float* x, float* out, int n, Side
       allpass, x, n,
       [&]<class V>(int i, const V& diffused) { storeFloats(out + i, lanes::narrow(diffused)); },
       side);
+}
+
+template <class Unit>
+inline void allpassRoundedWide(tap& allpass, const float* x, double* wide, int n) noexcept {
+  allpassTicks<Unit>(allpass, x, n, [&]<class V>(int i, const V& diffused) {
+    lanes::store(wide + i, lanes::roundToFloat<Unit>(diffused));
+  });
 }
 
 template <class Unit, class Side>

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "framework/param/registry.h"
@@ -113,6 +114,54 @@ TEST(ReverbProcessorTest, BlockIsTheEngineOutputAndTheRestIsCleared) {
       ASSERT_EQ(block.out[1][i], 0.0f);
     }
     for (float sample : block.out[2]) ASSERT_EQ(sample, 0.0f);
+  }
+}
+
+// Blocks of one frame take the per-sample step directly; shapes around that case (a longer
+// side, a third output channel, no rate yet) must keep the general rules: the frame is the
+// engine's, everything past it and every further channel is silent.
+TEST(ReverbProcessorTest, OneFrameBlocksAreTheStepAndShapesAroundThemStayCleared) {
+  struct Shape {
+    size_t outputs;
+    size_t inLength;
+    size_t outLength;
+  };
+  const Shape shapes[] = {{2, 1, 1}, {3, 1, 1}, {2, 4, 1}, {2, 1, 3}};
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE("outputs " + std::to_string(shape.outputs) + ", in " +
+                 std::to_string(shape.inLength) + ", out " + std::to_string(shape.outLength));
+    auto reverb = newProcessor(false);
+    {
+      Block unprepared(*reverb, 2, shape.outputs, shape.inLength, shape.outLength);
+      unprepared.in[0][0] = 1;
+      reverb->ProcessAudio(unprepared.context);
+      for (const auto& channel : unprepared.out) {
+        for (float sample : channel) ASSERT_EQ(sample, 0.0f);
+      }
+    }
+    ASSERT_FALSE(reverb->Initialize(48000, 512));
+    reverb->GetParameters()->Get(algorithmID)->SetNormalized(0.5);
+    reverb->GetParameters()->Get(mixID)->SetPlain(60);
+    reverb::reverbDSP reference;
+    reference.setRate(48000);
+    reference.setT60(static_cast<float>(static_cast<double>(500.0f) * 0.001));
+    const float mix = static_cast<float>(static_cast<double>(60.0f) * 0.01);
+    std::vector<float> left(300), right(300);
+    fillImpulseAndNoise(left, right);
+    for (size_t i = 0; i < left.size(); ++i) {
+      Block block(*reverb, 2, shape.outputs, shape.inLength, shape.outLength);
+      block.in[0][0] = left[i];
+      block.in[1][0] = right[i];
+      reverb->ProcessAudio(block.context);
+      const reverb::Frame want = reference.sample(2, left[i], right[i], mix);
+      ASSERT_EQ(block.out[0][0], want.left) << "frame " << i;
+      ASSERT_EQ(block.out[1][0], want.right) << "frame " << i;
+      for (size_t channel = 0; channel < shape.outputs; ++channel) {
+        for (size_t k = channel < 2 ? 1 : 0; k < shape.outLength; ++k) {
+          ASSERT_EQ(block.out[channel][k], 0.0f) << "channel " << channel << " sample " << k;
+        }
+      }
+    }
   }
 }
 

@@ -137,11 +137,12 @@ class BlockEngine : public ::testing::TestWithParam<VectorUnit> {
   }
 };
 
-// 100 frames: three whole 32-sample parts of the network's lowpass and a short one.
+// 32 frames: the longest call the network's lowpass takes as one part; 100 frames: three whole
+// parts and a short one.
 TEST_P(BlockEngine, MatchesSampleForEveryAlgorithmAndBlockSize) {
   corvan::dsp::ScopedFlushDenormals guard;
   for (int algorithm : {0, 1, 2, 3, 4, 5, -1}) {
-    for (int blockSize : {1, 7, 64, 100, 512, 4096}) {
+    for (int blockSize : {1, 7, 32, 64, 100, 512, 4096}) {
       for (Buffers buffers : {Buffers::separate, Buffers::inPlace}) {
         compare(kMain, algorithm, blockSize, buffers, GetParam());
       }
@@ -181,8 +182,8 @@ TEST_P(BlockEngine, MatchesSampleWithoutTheDenormalGuard) {
 }
 
 // A mix that changes inside one call gives the bits of the reference with the mix changed at
-// the same samples: changes off the vector grid, past the engine's 256-sample runs, two at one
-// sample, and inside calls shorter than a vector.
+// the same samples: changes off the vector grid, several inside one vector, past the engine's
+// 256-sample runs, two at one sample, and inside calls shorter than a vector.
 TEST_P(BlockEngine, MixChangesInsideACallMatchTheSampleStep) {
   corvan::dsp::ScopedFlushDenormals guard;
   struct Case {
@@ -193,6 +194,8 @@ TEST_P(BlockEngine, MixChangesInsideACallMatchTheSampleStep) {
       {512, {{0, 0.3f}, {64, 0.31f}, {128, 0.29f}, {448, 1.0f}}},
       {700, {{0, 0.0f}, {3, 0.5f}, {255, 0.7f}, {257, 0.7f}, {257, 0.2f}, {699, 0.9f}}},
       {3, {{0, 0.4f}, {1, 0.8f}}},
+      // Three segments starting inside one vector (samples 4 to 7).
+      {64, {{0, 0.2f}, {5, 0.4f}, {6, 0.6f}, {7, 0.8f}, {33, 0.1f}}},
       {64, {{0, 0.6f}}},
   };
   for (int algorithm : {0, 1, 2, 3, 4, 5}) {
