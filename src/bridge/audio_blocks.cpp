@@ -73,11 +73,17 @@ inline float** mappableChannels(const process::BusBuffers& view,
   return complete ? channels : nullptr;
 }
 
+// The host buses that can be paired with configured ones: none without a host array.
+size_t hostBusCount(const vst3::AudioBusBuffers* hostBuses, int32_t hostCount) {
+  return hostBuses == nullptr ? 0 : static_cast<size_t>(std::max(hostCount, 0));
+}
+
 // Pairs host bus i with configured bus i of one direction, building both lists anew.
 void rebuildDirection(std::vector<std::span<float>>& flat, std::vector<process::BusBuffers>& views,
-                      vst3::AudioBusBuffers* hostBuses, size_t paired, size_t samples) {
+                      vst3::AudioBusBuffers* hostBuses, int32_t hostCount, size_t samples) {
   flat.clear();
   for (process::BusBuffers& view : views) view.Channels.clear();
+  const size_t paired = std::min(hostBusCount(hostBuses, hostCount), views.size());
   for (size_t index = 0; index < paired; ++index) {
     process::BusBuffers& view = views[index];
     float** channels = mappableChannels(view, hostBuses[index]);
@@ -103,7 +109,7 @@ inline bool remapDirection(std::vector<std::span<float>>& flat,
   std::span<float>* flatOut = flat.data();
   std::span<float>* const flatEnd = flatOut + flat.size();
   process::BusBuffers* const viewsEnd = views.data() + views.size();
-  const auto known = hostBuses == nullptr ? 0 : static_cast<size_t>(std::max(hostCount, 0));
+  const size_t known = hostBusCount(hostBuses, hostCount);
   size_t index = 0;
   for (process::BusBuffers* view = views.data(); view != viewsEnd; ++view, ++index) {
     std::vector<std::span<float>>& mapped = view->Channels;
@@ -131,10 +137,7 @@ inline bool remapDirection(std::vector<std::span<float>>& flat,
 void mapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusBuffers>& views,
                   vst3::AudioBusBuffers* hostBuses, int32_t hostCount, size_t samples) {
   if (remapDirection(flat, views, hostBuses, hostCount, samples)) return;
-  const size_t paired = hostBuses == nullptr || hostCount <= 0
-                            ? 0
-                            : std::min(static_cast<size_t>(hostCount), views.size());
-  rebuildDirection(flat, views, hostBuses, paired, samples);
+  rebuildDirection(flat, views, hostBuses, hostCount, samples);
 }
 
 // The part [start, end) of a channel that is longer than start.

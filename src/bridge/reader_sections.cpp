@@ -143,8 +143,7 @@ readerSnapshot readerSnapshot::Take() {
   if (!writerBarrier()) {
     // Without the barrier nobody can be proven gone: the snapshot never clears, and what it
     // guards is kept rather than freed under a reader.
-    snapshot.sharedInside_ = true;
-    snapshot.inside_.emplace_back(kSlotCount, 0);
+    snapshot.inside_.emplace_back(kSlotCount, 0);  // a slot that never leaves
     return snapshot;
   }
   for (size_t index = 0; index < kSlotCount; ++index) {
