@@ -1,3 +1,4 @@
+// Parsing one command's words into options and operands.
 #include "tovra/arguments.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Parsing command-line automation into sample positions and normalized values.
 #include "tovra/automation.h"
 
 #include <algorithm>

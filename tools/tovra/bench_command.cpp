@@ -1,3 +1,4 @@
+// The bench command: timed rounds of each algorithm through the whole plug-in path.
 #include "tovra/bench_command.h"
 
 #include <algorithm>

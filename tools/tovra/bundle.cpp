@@ -1,3 +1,4 @@
+// Loading and unloading a bundle through its entry points, and the factory's texts.
 #include "tovra/bundle.h"
 
 #include <dlfcn.h>

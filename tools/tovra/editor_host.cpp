@@ -1,3 +1,4 @@
+// The headless editor host: its plug frame, run loop and off-screen target.
 #include "tovra/editor_host.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The tables of the host-side objects the tool hands to a plug-in.
 #include "tovra/host_objects.h"
 
 #include <algorithm>

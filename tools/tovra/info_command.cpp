@@ -1,3 +1,4 @@
+// The info command: the factory's vendor record and classes, printed.
 #include "tovra/info_command.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The moduleinfo command: the bundle's moduleinfo.json from what the factory reports.
 #include "tovra/moduleinfo_command.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// Matching typed parameter names and values to ids and normalized values.
 #include "tovra/parameter_values.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// PluginInstance: creating, initializing and driving one plug-in instance.
 #include "tovra/plugin_instance.h"
 
 #include <cstring>

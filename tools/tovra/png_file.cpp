@@ -1,3 +1,4 @@
+// PNG output of a picture.
 #include "tovra/png_file.h"
 
 #include <png.h>

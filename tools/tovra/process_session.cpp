@@ -1,3 +1,4 @@
+// ProcessSession: the buffers and ProcessData of one process call after another.
 #include "tovra/process_session.h"
 
 #include "tovra/plugin_instance.h"

@@ -1,3 +1,4 @@
+// The render command: a sound file through the plug-in, block by block, with its tail.
 #include "tovra/render_command.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// Applying --program and --set to an instance, the program first.
 #include "tovra/settings.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The rendered signal's summary: peak, RMS and the audible tail.
 #include "tovra/signal_report.h"
 
 #include <algorithm>

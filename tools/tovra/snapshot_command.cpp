@@ -1,3 +1,4 @@
+// The snapshot command: the editor's frame, presented off-screen, written as a PNG.
 #include "tovra/snapshot_command.h"
 
 #include "tovra/arguments.h"

@@ -1,3 +1,4 @@
+// Choosing and opening a command's sound output without destroying what its path names.
 #include "tovra/sound_output.h"
 
 #include <fcntl.h>

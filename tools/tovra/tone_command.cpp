@@ -1,3 +1,4 @@
+// The tone command: a short dry test signal written as a sound file.
 #include "tovra/tone_command.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Sound-file reading block by block and writing through a temporary file.
 #include "tovra/wav_file.h"
 
 #include <signal.h>

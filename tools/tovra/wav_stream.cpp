@@ -1,3 +1,4 @@
+// A float WAV written front to back into a stream that cannot seek.
 #include "tovra/wav_stream.h"
 
 #include <unistd.h>

@@ -10,8 +10,6 @@
 
 namespace corvan::panelkit {
 
-using native::Event;
-
 bool Panel::Event(const native::Event& event) {
   if (window == nullptr) return false;
   if (layout.Input && (held == nullptr || event.Kind == native::EventKeyUp ||

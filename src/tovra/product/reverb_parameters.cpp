@@ -1,3 +1,4 @@
+// The reverb's parameter texts and the conversions from parameter values to engine settings.
 #include "tovra/product/reverb_parameters.h"
 
 #include "errors/format.h"

@@ -1,3 +1,4 @@
+// The reverb processor: set-up, the per-block engine run, the tail and the component state.
 #include "tovra/product/reverb_processor.h"
 
 #include <algorithm>
