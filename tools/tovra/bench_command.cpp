@@ -134,6 +134,8 @@ int RunBench(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
   double worstPlain = 0, worstAutomated = 0, worstPoint = 0;
   for (int32_t index = 0; index <= algorithm->stepCount; ++index) {
     double normalized = static_cast<double>(index) / algorithm->stepCount;
+    // The option's position is the engine's algorithm.
+    const auto engineAlgorithm = static_cast<tovra::reverb::Algorithm>(index);
     if (controller->vtbl->setParamNormalized(controller, algorithm->id, normalized) !=
         vst3::kResultOk) {
       return fail("setParamNormalized(" + algorithm->title + "): refused");
@@ -156,7 +158,7 @@ int RunBench(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
         dsp->setT60(kEngineT60);
         for (size_t frame = 0; frame < frames; ++frame) {
           const tovra::reverb::Frame result =
-              dsp->sample(index, left[frame], right[frame], kEngineMix);
+              dsp->sample(engineAlgorithm, left[frame], right[frame], kEngineMix);
           outLeft[frame] = result.left;
           outRight[frame] = result.right;
         }
@@ -164,7 +166,7 @@ int RunBench(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
       rounds[engine][round] = timed([&] {
         corvan::dsp::ScopedFlushDenormals guard;
         dsp->setT60(kEngineT60);
-        dsp->process(index, left.data(), right.data(), outLeft.data(), outRight.data(),
+        dsp->process(engineAlgorithm, left.data(), right.data(), outLeft.data(), outRight.data(),
                      static_cast<int>(block), kEngineMix);
       });
       rounds[split][round] = timed([&] {
@@ -175,7 +177,7 @@ int RunBench(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
           if (first == end) continue;
           dsp->setT60(kEngineT60);
           const auto at = static_cast<size_t>(first);
-          dsp->process(index, left.data() + at, right.data() + at, outLeft.data() + at,
+          dsp->process(engineAlgorithm, left.data() + at, right.data() + at, outLeft.data() + at,
                        outRight.data() + at, static_cast<int>(end - first), kEngineMix);
         }
       });

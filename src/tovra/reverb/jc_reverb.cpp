@@ -18,6 +18,10 @@ void jcReverb::setRate(double rate) {
   }
 }
 
+int jcReverb::longestDelay(double rate) {
+  return longestScaledLength(jcLength, rate, kJcCombLengths, kJcAllpassLengths, kJcOutputLengths);
+}
+
 Frame jcReverb::sample(float x, float mix) noexcept {
   float v = x;
   for (tap& a : allpass) {

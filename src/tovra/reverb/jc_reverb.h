@@ -17,6 +17,8 @@ struct jcReverb {
 
   // Scales the delay lengths to `rate`; buffers are powers of two and kept while they fit.
   void setRate(double rate);
+  // The longest of those delay lengths at `rate`, in samples.
+  static int longestDelay(double rate);
   // One step for mono input x: the stereo wet signal plus the dry share.
   Frame sample(float x, float mix) noexcept;
   // n <= kBlockLength steps, built for a vector unit (lanes.h), with xWide[i] = x[i] in 64

@@ -15,6 +15,10 @@ void networkReverb::setRate(double rate) {
   }
 }
 
+int networkReverb::longestDelay(double rate) {
+  return longestScaledLength(networkLength, rate, kNetworkCombLengths, kNetworkAllpassLengths);
+}
+
 Frame networkReverb::sample(float x, float mix) noexcept {
   float sum = 0;
   for (combTap& c : comb) {

@@ -24,6 +24,10 @@ void prcReverb::reset() noexcept {
   }
 }
 
+int prcReverb::longestDelay(double rate) {
+  return longestScaledLength(prcLength, rate, kPrcCombLengths, kPrcAllpassLengths);
+}
+
 Frame prcReverb::sample(float x, float mix) noexcept {
   float v = f32(allpass[0].diffuse(x));
   v = f32(allpass[1].diffuse(v));

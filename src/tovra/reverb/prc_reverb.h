@@ -16,6 +16,8 @@ struct prcReverb {
   // Scales the delay lengths to `rate` with exact buffers: every rate change starts from
   // silence.
   void setRate(double rate);
+  // The longest of those delay lengths at `rate`, in samples.
+  static int longestDelay(double rate);
   // Clears every delay line (the engine does so whenever the reverberation time changes).
   void reset() noexcept;
   // One step for mono input x: the stereo wet signal plus the dry share.

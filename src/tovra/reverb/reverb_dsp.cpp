@@ -46,44 +46,43 @@ void reverbDSP::changeT60(float seconds) {
   prc.reset();
 }
 
-Frame reverbDSP::sample(int algorithm, float left, float right, float mix) noexcept {
+Frame reverbDSP::sample(Algorithm algorithm, float left, float right, float mix) noexcept {
   const double l = f64(left);
   const double r = f64(right);
   const float mono = f32(0.5 * (l + r));
   double wetLeft = 0;
   double wetRight = 0;
   Frame wet;
+  // A value outside the table matches no case: the wet pair stays (0, 0).
   switch (algorithm) {
-    case 0:
+    case Algorithm::network:
       wet = network.sample(mono, mix);
       wetLeft = f64(wet.left);
       wetRight = f64(wet.right);
       break;
-    case 1:
+    case Algorithm::jc:
       wet = jc.sample(mono, mix);
       wetLeft = f64(wet.left);
       wetRight = f64(wet.right);
       break;
-    case 2:
+    case Algorithm::prc:
       wet = prc.sample(mono, mix);
       wetLeft = f64(wet.left);
       wetRight = f64(wet.right);
       break;
-    case 3:
-    case 4: {
+    case Algorithm::networkJcBlend:
+    case Algorithm::prcJcBlend: {
       // JC on the plain sum, the second reverberator on the difference with its outputs
       // crossed. Sum and difference are formed from the widened inputs and rounded where a
       // reverberator takes its 32-bit input (the same value as a 32-bit sum); the halved wet
       // sums are not said to be stored, so they stay in 64 bits until the output rounds them.
       const Frame j = jc.sample(f32(l + r), mix);
-      const Frame s =
-          algorithm == 3 ? network.sample(f32(l - r), mix) : prc.sample(f32(l - r), mix);
+      const Frame s = algorithm == Algorithm::networkJcBlend ? network.sample(f32(l - r), mix)
+                                                             : prc.sample(f32(l - r), mix);
       wetLeft = 0.5 * (f64(j.left) + f64(s.right));
       wetRight = 0.5 * (f64(j.right) + f64(s.left));
       break;
     }
-    default:
-      break;
   }
   return {f32(f64(kOutputWet) * wetLeft + f64(kOutputDirect) * l),
           f32(f64(kOutputWet) * wetRight + f64(kOutputDirect) * r)};
@@ -107,32 +106,34 @@ bool vectorUnitAvailable(VectorUnit unit) noexcept {
   return unit != VectorUnit::avx2 || kBestVectorUnit == VectorUnit::avx2;
 }
 
-void reverbDSP::process(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
-                        int n, float mix) noexcept {
+void reverbDSP::process(Algorithm algorithm, const float* inL, const float* inR, float* outL,
+                        float* outR, int n, float mix) noexcept {
   const MixSegment whole{0, mix};
   run(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, MixRun{&whole, 1, 0});
 }
 
-void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR,
-                             float* outL, float* outR, int n, float mix) noexcept {
+void reverbDSP::processUsing(VectorUnit unit, Algorithm algorithm, const float* inL,
+                             const float* inR, float* outL, float* outR, int n,
+                             float mix) noexcept {
   const MixSegment whole{0, mix};
   run(unit, algorithm, inL, inR, outL, outR, n, MixRun{&whole, 1, 0});
 }
 
-void reverbDSP::process(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
-                        int n, const MixRun& mixes) noexcept {
+void reverbDSP::process(Algorithm algorithm, const float* inL, const float* inR, float* outL,
+                        float* outR, int n, const MixRun& mixes) noexcept {
   run(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, mixes);
 }
 
-void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR,
-                             float* outL, float* outR, int n, const MixRun& mix) noexcept {
+void reverbDSP::processUsing(VectorUnit unit, Algorithm algorithm, const float* inL,
+                             const float* inR, float* outL, float* outR, int n,
+                             const MixRun& mix) noexcept {
   run(unit, algorithm, inL, inR, outL, outR, n, mix);
 }
 
 // Inlined into each entry point: a short call pays for one call level less.
-[[gnu::always_inline]] inline void reverbDSP::run(VectorUnit unit, int algorithm, const float* inL,
-                                                  const float* inR, float* outL, float* outR, int n,
-                                                  const MixRun& mix) noexcept {
+[[gnu::always_inline]] inline void reverbDSP::run(VectorUnit unit, Algorithm algorithm,
+                                                  const float* inL, const float* inR, float* outL,
+                                                  float* outR, int n, const MixRun& mix) noexcept {
   if (rate == 0 || n < kShortestBlockRun) {
     // No delay lines yet: the block routines need them, the reference step does not. Runs
     // shorter than one vector go the same way: the block routines' set-up for each of their
@@ -160,7 +161,7 @@ void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, c
   }
 }
 
-void reverbDSP::processSamples(int algorithm, const float* inL, const float* inR, float* outL,
+void reverbDSP::processSamples(Algorithm algorithm, const float* inL, const float* inR, float* outL,
                                float* outR, int n, const MixRun& mix) noexcept {
   mix.forEachPart(0, n, [&](int from, int to, float segmentMix) {
     for (int i = from; i < to; ++i) {
@@ -173,14 +174,14 @@ void reverbDSP::processSamples(int algorithm, const float* inL, const float* inR
 
 // The compiled forms of one chunk: `flatten` inlines every block routine into each, so the same
 // source is built one lane at a time, for SSE2 and for AVX2 (without FMA: nothing may fuse).
-__attribute__((flatten)) void reverbDSP::processChunkScalar(int algorithm, const float* inL,
+__attribute__((flatten)) void reverbDSP::processChunkScalar(Algorithm algorithm, const float* inL,
                                                             const float* inR, float* outL,
                                                             float* outR, int n,
                                                             const MixRun& mix) noexcept {
   processChunk<lanes::Scalar>(algorithm, inL, inR, outL, outR, n, mix);
 }
 
-__attribute__((flatten)) void reverbDSP::processChunkPortable(int algorithm, const float* inL,
+__attribute__((flatten)) void reverbDSP::processChunkPortable(Algorithm algorithm, const float* inL,
                                                               const float* inR, float* outL,
                                                               float* outR, int n,
                                                               const MixRun& mix) noexcept {
@@ -188,14 +189,14 @@ __attribute__((flatten)) void reverbDSP::processChunkPortable(int algorithm, con
 }
 
 __attribute__((flatten, target("avx2"))) void reverbDSP::processChunkAvx2(
-    int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
+    Algorithm algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
     const MixRun& mix) noexcept {
   processChunk<lanes::Avx2>(algorithm, inL, inR, outL, outR, n, mix);
 }
 
 template <class Unit>
-inline void reverbDSP::processChunk(int algorithm, const float* inL, const float* inR, float* outL,
-                                    float* outR, int n, const MixRun& mix) noexcept {
+inline void reverbDSP::processChunk(Algorithm algorithm, const float* inL, const float* inR,
+                                    float* outL, float* outR, int n, const MixRun& mix) noexcept {
   using lanes::FloatOf;
   using lanes::load;
   using lanes::loadFloats;
@@ -235,22 +236,22 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
     output(i, lanes::widenFloats<Unit>(wetLeft), lanes::widenFloats<Unit>(wetRight));
   };
   switch (algorithm) {
-    case 0:
-    case 1:
-    case 2:
+    case Algorithm::network:
+    case Algorithm::jc:
+    case Algorithm::prc:
       readInputs([&]<class V>(int i, const V& l, const V& r) {
         input(first, firstWide, i, 0.5 * (l + r));
       });
-      if (algorithm == 0) {
+      if (algorithm == Algorithm::network) {
         network.template process<Unit>(first, firstWide, mix, n, singleOutput);
-      } else if (algorithm == 1) {
+      } else if (algorithm == Algorithm::jc) {
         jc.template process<Unit>(first, firstWide, mix, n, singleOutput);
       } else {
         prc.template process<Unit>(first, firstWide, mix, n, singleOutput);
       }
       return;
-    case 3:
-    case 4: {
+    case Algorithm::networkJcBlend:
+    case Algorithm::prcJcBlend: {
       float* second = work.second;
       double* secondWide = work.secondWide;
       readInputs([&]<class V>(int i, const V& l, const V& r) {
@@ -275,19 +276,18 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
                0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcRight + i)) +
                       lanes::widenFloats<Unit>(secondLeft)));
       };
-      if (algorithm == 3) {
+      if (algorithm == Algorithm::networkJcBlend) {
         network.template process<Unit>(second, secondWide, mix, n, blendOutput);
       } else {
         prc.template process<Unit>(second, secondWide, mix, n, blendOutput);
       }
       return;
     }
-    default:
-      // No reverberator: the wet pair is (0, 0), leaving the direct share.
-      readInputs([&]<class V>(int, const V&, const V&) {});
-      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) { output(i, V{}, V{}); });
-      return;
   }
+  // A value outside the table, no reverberator: the wet pair is (0, 0), leaving the direct
+  // share.
+  readInputs([&]<class V>(int, const V&, const V&) {});
+  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) { output(i, V{}, V{}); });
 }
 
 }  // namespace tovra::reverb

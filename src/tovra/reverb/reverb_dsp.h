@@ -1,12 +1,13 @@
 // The reverb engine: one network, one JC and one PRC reverberator, their delay lengths adapted
-// to the sample rate, every comb feedback derived from one reverberation time, and the five
-// algorithms that combine inputs and outputs.
+// to the sample rate, every comb feedback derived from one reverberation time, and the
+// algorithms (algorithm.h) that combine inputs and outputs.
 //
 // Threads: setRate and setT60 run where the owner prepares processing (setRate allocates);
 // sample and process run on the audio thread, never allocate and expect flush-to-zero and
 // denormals-are-zero to be set (corvan::dsp::ScopedFlushDenormals).
 #pragma once
 
+#include "tovra/reverb/algorithm.h"
 #include "tovra/reverb/jc_reverb.h"
 #include "tovra/reverb/network_reverb.h"
 #include "tovra/reverb/prc_reverb.h"
@@ -48,45 +49,45 @@ struct reverbDSP {
     // The common case, an unchanged time, costs no call.
     if (seconds != t60) changeT60(seconds);
   }
-  // One stereo step of `algorithm` (0..4; any other gives only the direct share).
-  Frame sample(int algorithm, float left, float right, float mix) noexcept;
+  // One stereo step of `algorithm` (a value outside the table gives only the direct share).
+  Frame sample(Algorithm algorithm, float left, float right, float mix) noexcept;
   // n steps of sample over whole buffers, bit for bit the same as n calls of sample. An
   // output may be the same buffer as an input; otherwise buffers must not overlap.
-  void process(int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
-               float mix) noexcept;
+  void process(Algorithm algorithm, const float* inL, const float* inR, float* outL, float* outR,
+               int n, float mix) noexcept;
   // process on the given vector unit (AVX2 falls back to SSE2 where the processor lacks it);
   // the result is the same on every one.
-  void processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
-                    float* outR, int n, float mix) noexcept;
+  void processUsing(VectorUnit unit, Algorithm algorithm, const float* inL, const float* inR,
+                    float* outL, float* outR, int n, float mix) noexcept;
   // process with the mix changing inside the run: sample i takes the mix of the last segment of
   // `mixes` that starts at or before it (the first starts at or before 0). Bit for bit the same
   // as one call of process per segment.
-  void process(int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
-               const MixRun& mixes) noexcept;
-  void processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
-                    float* outR, int n, const MixRun& mixes) noexcept;
+  void process(Algorithm algorithm, const float* inL, const float* inR, float* outL, float* outR,
+               int n, const MixRun& mixes) noexcept;
+  void processUsing(VectorUnit unit, Algorithm algorithm, const float* inL, const float* inR,
+                    float* outL, float* outR, int n, const MixRun& mixes) noexcept;
   // n calls of sample, each with its mix from the schedule: what process does for runs too
   // short for the block routines, and for buffers the block routines do not allow (an output
   // that is the other channel's input), since each step reads both inputs before it writes.
-  [[gnu::noinline]] void processSamples(int algorithm, const float* inL, const float* inR,
+  [[gnu::noinline]] void processSamples(Algorithm algorithm, const float* inL, const float* inR,
                                         float* outL, float* outR, int n,
                                         const MixRun& mixes) noexcept;
 
  private:
   void changeT60(float seconds);
   // The entry points' common body: the chunks on `unit`, or processSamples.
-  void run(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
+  void run(VectorUnit unit, Algorithm algorithm, const float* inL, const float* inR, float* outL,
            float* outR, int n, const MixRun& mix) noexcept;
 
   template <class Unit>
-  void processChunk(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
-                    int n, const MixRun& mix) noexcept;
-  void processChunkScalar(int algorithm, const float* inL, const float* inR, float* outL,
+  void processChunk(Algorithm algorithm, const float* inL, const float* inR, float* outL,
+                    float* outR, int n, const MixRun& mix) noexcept;
+  void processChunkScalar(Algorithm algorithm, const float* inL, const float* inR, float* outL,
                           float* outR, int n, const MixRun& mix) noexcept;
-  void processChunkPortable(int algorithm, const float* inL, const float* inR, float* outL,
+  void processChunkPortable(Algorithm algorithm, const float* inL, const float* inR, float* outL,
                             float* outR, int n, const MixRun& mix) noexcept;
-  void processChunkAvx2(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
-                        int n, const MixRun& mix) noexcept;
+  void processChunkAvx2(Algorithm algorithm, const float* inL, const float* inR, float* outL,
+                        float* outR, int n, const MixRun& mix) noexcept;
 
   struct Work {
     alignas(32) double inputLeft[kBlockLength];
