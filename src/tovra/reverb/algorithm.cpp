@@ -9,18 +9,29 @@
 
 namespace tovra::reverb {
 
+namespace {
+
+// Each reverberator's bit in an algorithm's set, and its longest delay.
+struct reverberatorLength {
+  ReverberatorBit bit;
+  int (*longestDelay)(double rate);
+};
+constexpr reverberatorLength kReverberatorLengths[] = {
+    {kNetworkReverberator, &networkReverb::longestDelay},
+    {kJcReverberator, &jcReverb::longestDelay},
+    {kPrcReverberator, &prcReverb::longestDelay},
+};
+
+}  // namespace
+
 int longestDelay(Algorithm algorithm, double rate) {
   const AlgorithmDescriptor* row = describe(algorithm);
   if (row == nullptr) return 0;
   int longest = 0;
-  if ((row->reverberators & kNetworkReverberator) != 0) {
-    longest = std::max(longest, networkReverb::longestDelay(rate));
-  }
-  if ((row->reverberators & kJcReverberator) != 0) {
-    longest = std::max(longest, jcReverb::longestDelay(rate));
-  }
-  if ((row->reverberators & kPrcReverberator) != 0) {
-    longest = std::max(longest, prcReverb::longestDelay(rate));
+  for (const reverberatorLength& reverberator : kReverberatorLengths) {
+    if ((row->reverberators & reverberator.bit) != 0) {
+      longest = std::max(longest, reverberator.longestDelay(rate));
+    }
   }
   return longest;
 }

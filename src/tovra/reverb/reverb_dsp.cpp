@@ -20,9 +20,7 @@ void reverbDSP::setRate(double newRate) {
     return;
   }
   rate = newRate;
-  network.setRate(rate);
-  jc.setRate(rate);
-  prc.setRate(rate);
+  forEachReverberator([&](Reverberator auto& reverberator) { reverberator.setRate(rate); });
   t60 = 0;
 }
 
@@ -34,15 +32,9 @@ void reverbDSP::changeT60(float seconds) {
   if (rate == 0) {
     return;  // no delay lines yet; setRate marks the feedbacks stale anyway
   }
-  for (combTap& c : network.comb) {
-    c.setT60(seconds, rate);
-  }
-  for (combTap& c : jc.comb) {
-    c.setT60(seconds, rate);
-  }
-  for (combTap& c : prc.comb) {
-    c.setT60(seconds, rate);
-  }
+  forEachReverberator([&](Reverberator auto& reverberator) {
+    for (combTap& c : reverberator.comb) c.setT60(seconds, rate);
+  });
   prc.reset();
 }
 

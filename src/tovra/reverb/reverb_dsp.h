@@ -75,6 +75,13 @@ struct reverbDSP {
 
  private:
   void changeT60(float seconds);
+  // visit(reverberator) for each of the three, in a fixed order.
+  template <class Visit>
+  void forEachReverberator(Visit&& visit) {
+    visit(network);
+    visit(jc);
+    visit(prc);
+  }
   // The entry points' common body: the chunks on `unit`, or processSamples.
   void run(VectorUnit unit, Algorithm algorithm, const float* inL, const float* inR, float* outL,
            float* outR, int n, const MixRun& mix) noexcept;

@@ -21,8 +21,8 @@ using testing::runSamples;
 using testing::Stereo;
 
 // Every sample of every delay line of a reverberator, for state comparisons.
-template <class Reverberator>
-std::vector<double> contents(const Reverberator& r) {
+template <Reverberator R>
+std::vector<double> contents(const R& r) {
   std::vector<double> out;
   auto add = [&out](const auto& taps) {
     for (const auto& t : taps) {
