@@ -1,11 +1,11 @@
 // Parsing one command's words into options and operands.
-#include "tovra/arguments.h"
+#include "tools/tovra/arguments.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
-#include "tovra/parameter_values.h"
+#include "tools/tovra/parameter_values.h"
 
 namespace tovra::tool {
 

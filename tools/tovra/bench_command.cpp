@@ -1,5 +1,5 @@
 // The bench command: timed rounds of each algorithm through the whole plug-in path.
-#include "tovra/bench_command.h"
+#include "tools/tovra/bench_command.h"
 
 #include <algorithm>
 #include <array>
@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "dsp/flush_denormals.h"
-#include "tovra/arguments.h"
-#include "tovra/bundle.h"
-#include "tovra/parameter_values.h"
-#include "tovra/plugin_instance.h"
-#include "tovra/process_session.h"
+#include "tools/tovra/arguments.h"
+#include "tools/tovra/bundle.h"
+#include "tools/tovra/parameter_values.h"
+#include "tools/tovra/plugin_instance.h"
+#include "tools/tovra/process_session.h"
 #include "tovra/reverb/reverb_dsp.h"
 
 namespace tovra::tool {

@@ -1,5 +1,5 @@
 // Loading and unloading a bundle through its entry points, and the factory's texts.
-#include "tovra/bundle.h"
+#include "tools/tovra/bundle.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

@@ -1,11 +1,11 @@
 // The headless editor host: its plug frame, run loop and off-screen target.
-#include "tovra/editor_host.h"
+#include "tools/tovra/editor_host.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "tovra/plugin_instance.h"
+#include "tools/tovra/plugin_instance.h"
 
 namespace tovra::tool {
 namespace {

@@ -1,5 +1,5 @@
 // The tables of the host-side objects the tool hands to a plug-in.
-#include "tovra/host_objects.h"
+#include "tools/tovra/host_objects.h"
 
 #include <algorithm>
 #include <cstring>

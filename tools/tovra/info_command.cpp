@@ -1,11 +1,11 @@
 // The info command: the factory's vendor record and classes, printed.
-#include "tovra/info_command.h"
+#include "tools/tovra/info_command.h"
 
 #include <cstring>
 #include <string>
 
-#include "tovra/bundle.h"
-#include "tovra/plugin_instance.h"
+#include "tools/tovra/bundle.h"
+#include "tools/tovra/plugin_instance.h"
 
 namespace tovra::tool {
 namespace {

@@ -1,5 +1,5 @@
 // Matching typed parameter names and values to ids and normalized values.
-#include "tovra/parameter_values.h"
+#include "tools/tovra/parameter_values.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // PluginInstance: creating, initializing and driving one plug-in instance.
-#include "tovra/plugin_instance.h"
+#include "tools/tovra/plugin_instance.h"
 
 #include <cstring>
 

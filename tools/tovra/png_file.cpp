@@ -1,5 +1,5 @@
 // PNG output of a picture.
-#include "tovra/png_file.h"
+#include "tools/tovra/png_file.h"
 
 #include <png.h>
 

@@ -1,5 +1,5 @@
 // The render command: a sound file through the plug-in, block by block, with its tail.
-#include "tovra/render_command.h"
+#include "tools/tovra/render_command.h"
 
 #include <unistd.h>
 
@@ -8,16 +8,16 @@
 #include <memory>
 #include <optional>
 
-#include "tovra/arguments.h"
-#include "tovra/automation.h"
-#include "tovra/bundle.h"
-#include "tovra/parameter_values.h"
-#include "tovra/plugin_instance.h"
-#include "tovra/process_session.h"
-#include "tovra/settings.h"
-#include "tovra/signal_report.h"
-#include "tovra/sound_output.h"
-#include "tovra/wav_file.h"
+#include "tools/tovra/arguments.h"
+#include "tools/tovra/automation.h"
+#include "tools/tovra/bundle.h"
+#include "tools/tovra/parameter_values.h"
+#include "tools/tovra/plugin_instance.h"
+#include "tools/tovra/process_session.h"
+#include "tools/tovra/settings.h"
+#include "tools/tovra/signal_report.h"
+#include "tools/tovra/sound_output.h"
+#include "tools/tovra/wav_file.h"
 
 namespace tovra::tool {
 namespace {

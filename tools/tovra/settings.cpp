@@ -1,9 +1,9 @@
 // Applying --program and --set to an instance, the program first.
-#include "tovra/settings.h"
+#include "tools/tovra/settings.h"
 
 #include <algorithm>
 
-#include "tovra/parameter_values.h"
+#include "tools/tovra/parameter_values.h"
 
 namespace tovra::tool {
 namespace {

@@ -1,5 +1,5 @@
 // The rendered signal's summary: peak, RMS and the audible tail.
-#include "tovra/signal_report.h"
+#include "tools/tovra/signal_report.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Choosing and opening a command's sound output without destroying what its path names.
-#include "tovra/sound_output.h"
+#include "tools/tovra/sound_output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tovra/wav_stream.h"
+#include "tools/tovra/wav_stream.h"
 
 namespace tovra::tool {
 namespace {

@@ -1,5 +1,5 @@
 // Sound-file reading block by block and writing through a temporary file.
-#include "tovra/wav_file.h"
+#include "tools/tovra/wav_file.h"
 
 #include <signal.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // A float WAV written front to back into a stream that cannot seek.
-#include "tovra/wav_stream.h"
+#include "tools/tovra/wav_stream.h"
 
 #include <unistd.h>
 
