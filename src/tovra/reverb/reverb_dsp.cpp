@@ -186,100 +186,132 @@ __attribute__((flatten, target("avx2"))) void reverbDSP::processChunkAvx2(
   processChunk<lanes::Avx2>(algorithm, inL, inR, outL, outR, n, mix);
 }
 
+// One chunk's buffers and the steps every algorithm's chunk shares: reading (and widening) the
+// inputs, forming a reverberator's input, and the output step. Both inputs are kept in 64 bits
+// for the output step: it must read them again anyway, because an output may share its buffer
+// with an input.
 template <class Unit>
-inline void reverbDSP::processChunk(Algorithm algorithm, const float* inL, const float* inR,
-                                    float* outL, float* outR, int n, const MixRun& mix) noexcept {
-  using lanes::FloatOf;
-  using lanes::load;
-  using lanes::loadFloats;
-  using lanes::store;
-  using lanes::storeFloats;
-  // Both inputs in 64 bits, kept for the output step: it must read them again anyway, because
-  // an output may share its buffer with an input. The loop that widens them also forms the
-  // reverberators' inputs, handed each pair by reverberatorInputs(i, left, right).
-  double* left = work.inputLeft;
-  double* right = work.inputRight;
-  auto readInputs = [&](auto&& reverberatorInputs) {
+struct chunkIO {
+  const float* inL;
+  const float* inR;
+  float* outL;
+  float* outR;
+  int n;
+  double* left;  // the widened inputs
+  double* right;
+
+  // Widens both inputs and hands each pair to reverberatorInputs.operator()<V>(i, left, right),
+  // which forms the reverberators' inputs in the same loop.
+  template <class Inputs>
+  void readInputs(Inputs&& reverberatorInputs) const noexcept {
     lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
       const V l = lanes::loadFloat<Unit, V>(inL + i);
       const V r = lanes::loadFloat<Unit, V>(inR + i);
-      store(left + i, l);
-      store(right + i, r);
+      lanes::store(left + i, l);
+      lanes::store(right + i, r);
       reverberatorInputs.template operator()<V>(i, l, r);
     });
-  };
+  }
   // A reverberator's input as float and widened again (the form its 64-bit stages take).
-  auto input = [&]<class V>(float* single, double* wide, int i, const V& value) {
-    const FloatOf<V> rounded = lanes::narrow(value);
-    storeFloats(single + i, rounded);
-    store(wide + i, lanes::widenFloats<Unit>(rounded));
-  };
-  float* first = work.first;
-  double* firstWide = work.firstWide;
-  const double wetGain = f64(kOutputWet);
-  const double directGain = f64(kOutputDirect);
-  // The output step, in the reverberator's last loop: every input was read above, so an
-  // output may share a buffer with an input.
-  auto output = [&]<class V>(int i, const V& wetLeft, const V& wetRight) {
-    lanes::storeAsFloat(outL + i, wetGain * wetLeft + directGain * load<V>(left + i));
-    lanes::storeAsFloat(outR + i, wetGain * wetRight + directGain * load<V>(right + i));
-  };
-  auto singleOutput = [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
-    output(i, lanes::widenFloats<Unit>(wetLeft), lanes::widenFloats<Unit>(wetRight));
-  };
+  template <class V>
+  static void input(float* single, double* wide, int i, const V& value) noexcept {
+    const lanes::FloatOf<V> rounded = lanes::narrow(value);
+    lanes::storeFloats(single + i, rounded);
+    lanes::store(wide + i, lanes::widenFloats<Unit>(rounded));
+  }
+  // The output step, in the reverberator's last loop: every input was read before, so an output
+  // may share a buffer with an input.
+  template <class V>
+  void output(int i, const V& wetLeft, const V& wetRight) const noexcept {
+    const double wetGain = f64(kOutputWet);
+    const double directGain = f64(kOutputDirect);
+    lanes::storeAsFloat(outL + i, wetGain * wetLeft + directGain * lanes::load<V>(left + i));
+    lanes::storeAsFloat(outR + i, wetGain * wetRight + directGain * lanes::load<V>(right + i));
+  }
+};
+
+template <class Unit>
+inline void reverbDSP::processChunk(Algorithm algorithm, const float* inL, const float* inR,
+                                    float* outL, float* outR, int n, const MixRun& mix) noexcept {
+  const chunkIO<Unit> io{inL, inR, outL, outR, n, work.inputLeft, work.inputRight};
   switch (algorithm) {
     case Algorithm::network:
     case Algorithm::jc:
     case Algorithm::prc:
-      readInputs([&]<class V>(int i, const V& l, const V& r) {
-        input(first, firstWide, i, 0.5 * (l + r));
-      });
-      if (algorithm == Algorithm::network) {
-        network.template process<Unit>(first, firstWide, mix, n, singleOutput);
-      } else if (algorithm == Algorithm::jc) {
-        jc.template process<Unit>(first, firstWide, mix, n, singleOutput);
-      } else {
-        prc.template process<Unit>(first, firstWide, mix, n, singleOutput);
-      }
+      processSingleChunk(algorithm, io, mix);
       return;
     case Algorithm::networkJcBlend:
-    case Algorithm::prcJcBlend: {
-      float* second = work.second;
-      double* secondWide = work.secondWide;
-      readInputs([&]<class V>(int i, const V& l, const V& r) {
-        input(first, firstWide, i, l + r);
-        input(second, secondWide, i, l - r);
-      });
-      float* jcLeft = work.wetLeft;
-      float* jcRight = work.wetRight;
-      jc.template process<Unit>(
-          first, firstWide, mix, n,
-          [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
-            storeFloats(jcLeft + i, wetLeft);
-            storeFloats(jcRight + i, wetRight);
-          });
-      // JC's left with the second reverberator's right and the other way round, halved in 64
-      // bits and rounded only by the output step.
-      auto blendOutput = [&]<class V>(int i, const FloatOf<V>& secondLeft,
-                                      const FloatOf<V>& secondRight) {
-        output(i,
-               0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcLeft + i)) +
-                      lanes::widenFloats<Unit>(secondRight)),
-               0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcRight + i)) +
-                      lanes::widenFloats<Unit>(secondLeft)));
-      };
-      if (algorithm == Algorithm::networkJcBlend) {
-        network.template process<Unit>(second, secondWide, mix, n, blendOutput);
-      } else {
-        prc.template process<Unit>(second, secondWide, mix, n, blendOutput);
-      }
+    case Algorithm::prcJcBlend:
+      processBlendChunk(algorithm, io, mix);
       return;
-    }
   }
   // A value outside the table, no reverberator: the wet pair is (0, 0), leaving the direct
   // share.
-  readInputs([&]<class V>(int, const V&, const V&) {});
-  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) { output(i, V{}, V{}); });
+  io.readInputs([&]<class V>(int, const V&, const V&) {});
+  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) { io.output(i, V{}, V{}); });
+}
+
+// One reverberator on the mono sum.
+template <class Unit>
+inline void reverbDSP::processSingleChunk(Algorithm algorithm, const chunkIO<Unit>& io,
+                                          const MixRun& mix) noexcept {
+  using lanes::FloatOf;
+  float* first = work.first;
+  double* firstWide = work.firstWide;
+  io.readInputs([&]<class V>(int i, const V& l, const V& r) {
+    chunkIO<Unit>::input(first, firstWide, i, 0.5 * (l + r));
+  });
+  auto singleOutput = [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
+    io.output(i, lanes::widenFloats<Unit>(wetLeft), lanes::widenFloats<Unit>(wetRight));
+  };
+  if (algorithm == Algorithm::network) {
+    network.template process<Unit>(first, firstWide, mix, io.n, singleOutput);
+  } else if (algorithm == Algorithm::jc) {
+    jc.template process<Unit>(first, firstWide, mix, io.n, singleOutput);
+  } else {
+    prc.template process<Unit>(first, firstWide, mix, io.n, singleOutput);
+  }
+}
+
+// JC on the plain sum, the second reverberator on the difference, their outputs crossed.
+template <class Unit>
+inline void reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit>& io,
+                                         const MixRun& mix) noexcept {
+  using lanes::FloatOf;
+  using lanes::loadFloats;
+  using lanes::storeFloats;
+  const int n = io.n;
+  float* first = work.first;
+  double* firstWide = work.firstWide;
+  float* second = work.second;
+  double* secondWide = work.secondWide;
+  io.readInputs([&]<class V>(int i, const V& l, const V& r) {
+    chunkIO<Unit>::input(first, firstWide, i, l + r);
+    chunkIO<Unit>::input(second, secondWide, i, l - r);
+  });
+  float* jcLeft = work.wetLeft;
+  float* jcRight = work.wetRight;
+  jc.template process<Unit>(
+      first, firstWide, mix, n,
+      [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
+        storeFloats(jcLeft + i, wetLeft);
+        storeFloats(jcRight + i, wetRight);
+      });
+  // JC's left with the second reverberator's right and the other way round, halved in 64
+  // bits and rounded only by the output step.
+  auto blendOutput = [&]<class V>(int i, const FloatOf<V>& secondLeft,
+                                  const FloatOf<V>& secondRight) {
+    io.output(i,
+              0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcLeft + i)) +
+                     lanes::widenFloats<Unit>(secondRight)),
+              0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcRight + i)) +
+                     lanes::widenFloats<Unit>(secondLeft)));
+  };
+  if (algorithm == Algorithm::networkJcBlend) {
+    network.template process<Unit>(second, secondWide, mix, n, blendOutput);
+  } else {
+    prc.template process<Unit>(second, secondWide, mix, n, blendOutput);
+  }
 }
 
 }  // namespace tovra::reverb

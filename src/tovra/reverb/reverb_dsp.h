@@ -32,6 +32,9 @@ VectorUnit bestVectorUnit() noexcept;
 // Whether this processor can run `unit`.
 bool vectorUnitAvailable(VectorUnit unit) noexcept;
 
+template <class Unit>
+struct chunkIO;
+
 struct reverbDSP {
   networkReverb network;
   jcReverb jc;
@@ -89,6 +92,11 @@ struct reverbDSP {
   template <class Unit>
   void processChunk(Algorithm algorithm, const float* inL, const float* inR, float* outL,
                     float* outR, int n, const MixRun& mix) noexcept;
+  // processChunk's two shapes of algorithm, on the chunk's buffers (reverb_dsp.cpp).
+  template <class Unit>
+  void processSingleChunk(Algorithm algorithm, const chunkIO<Unit>& io, const MixRun& mix) noexcept;
+  template <class Unit>
+  void processBlendChunk(Algorithm algorithm, const chunkIO<Unit>& io, const MixRun& mix) noexcept;
   void processChunkScalar(Algorithm algorithm, const float* inL, const float* inR, float* outL,
                           float* outR, int n, const MixRun& mix) noexcept;
   void processChunkPortable(Algorithm algorithm, const float* inL, const float* inR, float* outL,
