@@ -88,7 +88,13 @@ TEST(ReverbProcessorTest, SilentWhenItCannotProcess) {
 // The processor's block is n steps of the engine with the parameters converted as the
 // processor converts them, computed here from the engine's per-sample reference.
 TEST(ReverbProcessorTest, BlockIsTheEngineOutputAndTheRestIsCleared) {
-  for (double algorithmValue : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+  using reverb::Algorithm;
+  const std::pair<double, Algorithm> algorithms[] = {{0.0, Algorithm::network},
+                                                     {0.25, Algorithm::jc},
+                                                     {0.5, Algorithm::prc},
+                                                     {0.75, Algorithm::networkJcBlend},
+                                                     {1.0, Algorithm::prcJcBlend}};
+  for (const auto& [algorithmValue, algorithm] : algorithms) {
     auto reverb = newProcessor(false);
     ASSERT_FALSE(reverb->Initialize(48000, 512));
     reverb->GetParameters()->Get(algorithmID)->SetNormalized(algorithmValue);
@@ -103,7 +109,6 @@ TEST(ReverbProcessorTest, BlockIsTheEngineOutputAndTheRestIsCleared) {
     reference.setRate(48000);
     reference.setT60(static_cast<float>(static_cast<double>(1234.0f) * 0.001));
     const float mix = static_cast<float>(static_cast<double>(45.0f) * 0.01);
-    const auto algorithm = static_cast<reverb::Algorithm>(algorithmValue * 4);
     for (size_t i = 0; i < 300; ++i) {
       const reverb::Frame want = reference.sample(algorithm, block.in[0][i], block.in[1][i], mix);
       ASSERT_EQ(block.out[0][i], want.left) << "algorithm " << algorithmValue << " sample " << i;
