@@ -6,8 +6,10 @@
 
 namespace tovra::reverb {
 
-// The algorithms, numbered as the options of the Algorithm parameter. A saved project stores
-// the option's position, so options are appended, never reordered or renumbered.
+// The algorithms, numbered as the options of the Algorithm parameter. Options are appended,
+// never reordered or renumbered: a saved project's Algorithm value names a position. It is
+// saved normalized (position / (count - 1)), so an appended option also needs the state loader
+// to rescale the values that projects saved with fewer options.
 enum class Algorithm : int {
   network,         // the network reverberator alone
   jc,              // the JC reverberator alone
