@@ -14,9 +14,8 @@ inline std::string libraryPath() {
   return std::string(TOVRA_BUNDLE_PATH) + "/Contents/x86_64-linux/TovraReverb.so";
 }
 
-// The library stays loaded for the whole test process: with its C++ runtime linked in, an
-// unload would leave the runtime's own allocations unreachable, which the leak checker
-// reports although no host-visible memory is lost.
+// The library stays loaded for the whole test process, as a host keeps a plug-in it uses;
+// unloading is tested in child processes on private copies (unload_test.cpp).
 inline void* openLibrary() {
   static void* library = dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
   return library;
