@@ -33,9 +33,9 @@ enum unloadOutcome : int {
   kStillLoaded,
 };
 
-// The scenario in the child: load, process one block on a thread of its own, close the
-// library, then let the thread end.
-int audioThreadOutlivesLibrary() {
+// A copy of the library in a directory of this process's own, so that loading it maps a library
+// the test process does not hold already; empty when it cannot be made.
+std::filesystem::path privateCopy() {
   namespace fs = std::filesystem;
   std::error_code failed;
   const fs::path directory =
@@ -43,10 +43,19 @@ int audioThreadOutlivesLibrary() {
   fs::create_directories(directory, failed);
   const fs::path copy = directory / "TovraReverbCopy.so";
   fs::copy_file(libraryPath(), copy, fs::copy_options::overwrite_existing, failed);
-  if (failed) return kNoCopy;
+  return failed ? fs::path() : copy;
+}
+
+// The scenario in the child: load, process one block on a thread of its own, close the
+// library, then let the thread end.
+int audioThreadOutlivesLibrary() {
+  namespace fs = std::filesystem;
+  const fs::path copy = privateCopy();
+  if (copy.empty()) return kNoCopy;
 
   void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-  fs::remove_all(directory, failed);
+  std::error_code failed;
+  fs::remove_all(copy.parent_path(), failed);
   if (library == nullptr) return kNoLibrary;
   auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(library, "ModuleEntry"));
   auto exitModule = reinterpret_cast<bool (*)()>(dlsym(library, "ModuleExit"));
@@ -160,13 +169,8 @@ constexpr int kCycles = 100;
 // records), then kCycles more; the heap's growth over them goes to `report`.
 int heapGrowthOverCycles(int report) {
   namespace fs = std::filesystem;
-  std::error_code failed;
-  const fs::path directory =
-      fs::temp_directory_path() / ("tovra-cycles-" + std::to_string(getpid()));
-  fs::create_directories(directory, failed);
-  const fs::path copy = directory / "TovraReverbCopy.so";
-  fs::copy_file(libraryPath(), copy, fs::copy_options::overwrite_existing, failed);
-  if (failed) return kNoCopy;
+  const fs::path copy = privateCopy();
+  if (copy.empty()) return kNoCopy;
   int outcome = kEnded;
   if (!loadMakeAndUnload(copy)) outcome = kNoInstance;
   const size_t before = heapInUse();
@@ -174,7 +178,8 @@ int heapGrowthOverCycles(int report) {
     if (!loadMakeAndUnload(copy)) outcome = kNoInstance;
   }
   const long long growth = static_cast<long long>(heapInUse()) - static_cast<long long>(before);
-  fs::remove_all(directory, failed);
+  std::error_code failed;
+  fs::remove_all(copy.parent_path(), failed);
   if (write(report, &growth, sizeof growth) != static_cast<ssize_t>(sizeof growth)) {
     return kRefused;
   }
