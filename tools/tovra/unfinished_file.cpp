@@ -62,8 +62,25 @@ void rememberPending(const std::string& path) {
   if (path.size() >= sizeof(pendingPath)) return;
   std::memcpy(pendingPath, path.c_str(), path.size() + 1);
   pendingSet = 1;
-  installHandlers();
 }
+
+// Holds the cleaned signals back for its lifetime, so that none arrives between the file's
+// creation and the handler's knowing of it.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signalNumber : kCleanedSignals) sigaddset(&held, signalNumber);
+    sigprocmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 bool isUnfinishedName(const std::string& name) {
   if (name.size() < 1 + kMarkerLength + kRandomLength || name[0] != '.') return false;
@@ -136,10 +153,17 @@ std::string UnfinishedFile::Create(const std::string& target, int* descriptor) {
   std::string pattern = UnfinishedPattern(target);
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  const int file = mkstemp(buffer.data());
-  if (file < 0) return std::strerror(errno);
+  installHandlers();
+  int file = -1;
+  int failure = 0;
+  {
+    const SignalsHeld held;
+    file = mkstemp(buffer.data());
+    failure = errno;
+    if (file >= 0) rememberPending(buffer.data());
+  }
+  if (file < 0) return std::strerror(failure);
   path_ = buffer.data();
-  rememberPending(path_);
   // The lock lives on a descriptor of its own, so that it lasts until the rename even after
   // the writer closed the file. Where locks are not supported, a sweep cannot take one either
   // and leaves the file alone.
