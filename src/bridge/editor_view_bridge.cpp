@@ -202,7 +202,13 @@ vst3::tresult editorViewBridge::focus(bool focused) {
 vst3::tresult editorViewBridge::scale(float factor) {
   auto* scalable = dynamic_cast<plugin::ScalableEditor*>(view_.get());
   if (scalable == nullptr) return editorFalse;
-  return scalable->SetScaleFactor(factor) ? editorFalse : editorOK;
+  if (scalable->SetScaleFactor(factor)) return editorFalse;
+  // Until the editor has a window the host sizes it from getSize, which must answer the scaled
+  // size at once; an attached editor asks the host itself and the size follows its onSize.
+  if (attachment_ == editorAttachment::editorDetached) {
+    placedRect(rect_.left, rect_.top, view_->InitialSize(), &rect_);
+  }
+  return editorOK;
 }
 
 Error editorViewBridge::requestResize(plugin::EditorSize size) {

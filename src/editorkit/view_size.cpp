@@ -56,6 +56,8 @@ Error view::SetScaleFactor(float factor) {
   const double previousScale = scale;
   target = scaled;
   scale = f;
+  // Before attaching, the scaled size is what the host reads back and gives the window.
+  if (!win) size = scaled;
   if (!win || target == size) return {};
   const uint64_t g = gen;
   Error err = ctx.RequestResize(scaled);
