@@ -52,6 +52,7 @@ Error view::Attach(const plugin::EditorPlatform& platform, uintptr_t parent) {
   windowOptions.Size = {size.Width, size.Height};
   windowOptions.Title = opts.Title;
   windowOptions.Input = opts.Input;
+  windowOptions.Background = opts.Background;
   windowOptions.Handler = [this](native::Window* window, const native::Event& event) {
     return handle(window, event);
   };

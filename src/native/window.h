@@ -38,6 +38,9 @@ struct Options {
   std::string Title;  // written as WM_NAME; empty writes nothing
   InputMask Input = 0;
   native::Handler Handler;
+  // The colour (0xRRGGBB) the server shows where no frame has been presented yet, such as an
+  // area the host added by making the window larger than the last frame.
+  uint32_t Background = 0;
   bool X11Passive = false;  // no events, errors reported, frames shown through the background
 };
 

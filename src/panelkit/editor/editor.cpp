@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "errors/format.h"
+#include "panelkit/canvas/theme.h"
 #include "panelkit/editor/host_keys.h"
 #include "panelkit/editor/log.h"
 #include "panelkit/editor/panel_view.h"
@@ -36,6 +37,8 @@ std::unique_ptr<plugin::EditorView> NewView(const plugin::EditorContext& context
   options.Input = native::InputKeyboard | native::InputKeyEquivalents;
   options.Scalable = true;
   options.BackingResolution = true;
+  options.Background =
+      uint32_t{colorBackground.R} << 16 | uint32_t{colorBackground.G} << 8 | colorBackground.B;
   auto windows = std::make_shared<offscreenOpener>();
   auto content = std::make_shared<editor>(context, std::move(panel));
   return std::make_unique<panelView>(editorkit::New(context, content, options, windows), windows);

@@ -5,34 +5,10 @@
 #include <cmath>
 
 #include "e2e/editor/editor_host.h"
+#include "e2e/editor/reverb_places.h"
 
 namespace corvan::e2e {
 namespace {
-
-constexpr vst3::ParamID t60 = 0;
-constexpr vst3::ParamID mix = 1;
-constexpr vst3::ParamID algorithm = 2;
-constexpr vst3::ParamID program = 3;
-
-// Logical places of the reverb's panel (at scale 1 they are the window's pixels).
-constexpr double t60X = 320.0 / 3;
-constexpr double dialY = 93;
-constexpr double valueY = 131;
-constexpr double boxY = 170;
-constexpr double listTop = 184;  // just below the Algorithm box
-// The value text fields and the Algorithm box, as (x, y, width, height) for read-back.
-struct Area {
-  double x, y;
-  int width, height;
-};
-constexpr Area t60Value{75, 121, 64, 20};
-constexpr Area mixValue{182, 121, 64, 20};
-constexpr Area algorithmBox{81, 159, 200, 22};
-constexpr Area title{14, 8, 290, 22};
-
-constexpr int16_t keyTab = 2;
-constexpr int16_t keyUp = 12;
-constexpr double t60Default = (500.0 - 10) / (5000 - 10);
 
 class ReverbEditorTest : public EditorHostTest {
  protected:
