@@ -87,6 +87,11 @@ HandleID editorViewBridge::create(std::shared_ptr<componentWrapper> wrapper, voi
         std::shared_ptr<componentWrapper> alive = weakWrapper.lock();
         if (!alive) return ErrNotImplemented;
         return alive->markEditorDirty();
+      },
+      [weakBridge](int fd, std::function<void()> ready) -> Result<plugin::StopTimerFunction> {
+        std::shared_ptr<editorViewBridge> alive = weakBridge.lock();
+        if (!alive) return {nullptr, ErrNotImplemented};
+        return alive->watchDescriptor(fd, std::move(ready));
       });
 
   bridge->view_ = provider->CreateEditor(context);
@@ -224,16 +229,32 @@ Error editorViewBridge::requestResize(plugin::EditorSize size) {
 Result<plugin::StopTimerFunction> editorViewBridge::startTimer(std::chrono::nanoseconds interval,
                                                                std::function<void()> tick) {
   if (!tick || interval.count() <= 0) return {nullptr, ErrInvalidArgument};
+  const uint64_t milliseconds = timerMilliseconds(interval);
+  // Without a host run loop there is no timer: the platform timer service that would stand in
+  // for it does not exist on Linux.
+  return startRegistration(std::move(tick), [this, milliseconds](HandleID timerID) {
+    return startPlugViewTimer(native_, timerID, milliseconds);
+  });
+}
+
+Result<plugin::StopTimerFunction> editorViewBridge::watchDescriptor(int fd,
+                                                                    std::function<void()> ready) {
+  if (!ready || fd < 0) return {nullptr, ErrInvalidArgument};
+  return startRegistration(std::move(ready), [this, fd](HandleID timerID) {
+    return startPlugViewEventHandler(native_, timerID, fd);
+  });
+}
+
+Result<plugin::StopTimerFunction> editorViewBridge::startRegistration(
+    std::function<void()> tick, const std::function<void*(HandleID)>& registerWithHost) {
   if (native_ == nullptr || (attachment_ != editorAttachment::editorAttaching &&
                              attachment_ != editorAttachment::editorAttached)) {
     return {nullptr, ErrNotImplemented};
   }
   auto entry = std::make_shared<editorTick>(editorTick{std::move(tick), weak_from_this()});
   HandleID timerID = addHandle(HandleKind::Timer, std::move(entry));
-  void* hostTimer = startPlugViewTimer(native_, timerID, timerMilliseconds(interval));
+  void* hostTimer = registerWithHost(timerID);
   if (hostTimer == nullptr) {
-    // Without a host run loop there is no timer: the platform timer service that would stand
-    // in for it does not exist on Linux.
     deleteHandle(timerID);
     return {nullptr, ErrNotImplemented};
   }

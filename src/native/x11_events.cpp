@@ -50,6 +50,11 @@ int x11Window::pump(int limit) {
   return taken;
 }
 
+int x11Window::descriptor() {
+  if (popup || passive || closedBackend || d->conn == nullptr) return -1;
+  return xcb_get_file_descriptor(d->conn);
+}
+
 void handleX11Event(x11Display& d, xcb_generic_event_t* raw) {
   const uint8_t type = raw->response_type & 0x7F;
   if (type == 0) return;  // an error of an earlier unchecked request

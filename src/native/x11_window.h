@@ -92,6 +92,7 @@ class x11Window : public Backend, public std::enable_shared_from_this<x11Window>
   Result<std::unique_ptr<Window>> openPopup(Window* owner, const PopupOptions& options) override;
   Error present(const RGBA& image) override;
   int pump(int limit) override;
+  int descriptor() override;
   void releaseCapture() override;
   void requestClipboardText() override;
   Error resize(native::Size size) override;

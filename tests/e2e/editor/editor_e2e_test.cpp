@@ -44,8 +44,32 @@ TEST_F(ReverbEditorTest, BothClassesShowTheEditorWithTheirOwnTitle) {
   EXPECT_EQ(read(t60Value), dials);
 }
 
-TEST_F(ReverbEditorTest, DraggingTheT60DialIsOneEditAndChangesItsValueText) {
+// The run loops of Linux hosts: one that fires timers on its own and refuses descriptor watches
+// (Ardour's), and one that wakes only when a watched descriptor is readable and fires timers
+// only then (the VST3 SDK's editor host). The editor lives under both.
+class RunLoopEditorTest
+    : public ReverbEditorTest,
+      public ::testing::WithParamInterface<testing::FakePlugFrame::Descriptors> {
+ protected:
+  void SetUp() override {
+    ReverbEditorTest::SetUp();
+    frame.descriptors = GetParam();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, RunLoopEditorTest,
+    ::testing::Values(testing::FakePlugFrame::Descriptors::Refused,
+                      testing::FakePlugFrame::Descriptors::Serviced),
+    [](const ::testing::TestParamInfo<testing::FakePlugFrame::Descriptors>& param) {
+      return param.param == testing::FakePlugFrame::Descriptors::Refused ? "TimersOnly"
+                                                                         : "DescriptorsOnly";
+    });
+
+TEST_P(RunLoopEditorTest, DraggingTheT60DialIsOneEditAndChangesItsValueText) {
   open();
+  const bool watched = GetParam() == testing::FakePlugFrame::Descriptors::Serviced;
+  EXPECT_EQ(frame.watches().size(), watched ? 1u : 0u);
   const std::vector<uint8_t> before = read(t60Value);
   pointAt(t60X, dialY);
   press(true);
@@ -63,6 +87,9 @@ TEST_F(ReverbEditorTest, DraggingTheT60DialIsOneEditAndChangesItsValueText) {
   EXPECT_DOUBLE_EQ(normalized(t60), performed.back().value);
   for (const auto& call : handler.calls()) EXPECT_EQ(call.id, t60) << call.method;
   EXPECT_TRUE(repainted(before, t60Value));
+  closeView();
+  EXPECT_TRUE(frame.watches().empty());
+  EXPECT_TRUE(frame.timers().empty());
 }
 
 TEST_F(ReverbEditorTest, TheWheelOverMixTurnsItByOnePercentANotch) {

@@ -82,6 +82,7 @@ void EditorHostTest::closeInstance() {
   EXPECT_EQ(frame.frameReferences(), 0) << "the view kept its frame";
   EXPECT_EQ(frame.loopReferences(), 0) << "the view kept the run loop";
   EXPECT_TRUE(frame.timers().empty()) << "a timer is still registered";
+  EXPECT_TRUE(frame.watches().empty()) << "a descriptor is still watched";
   if (controller != nullptr) {
     controller->vtbl->setComponentHandler(controller, nullptr);
     controller->vtbl->base.unknown.release(controller);

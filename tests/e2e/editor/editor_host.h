@@ -38,7 +38,11 @@ class EditorHostTest : public native::X11Test {
   // One round of the host's run loop, and rounds until `done` holds (false after seconds).
   void tick() {
     if (socket) serveAsSocket();
-    frame.fireAll();
+    if (frame.descriptors == testing::FakePlugFrame::Descriptors::Serviced) {
+      frame.serviceDescriptors(std::chrono::milliseconds(5));
+    } else {
+      frame.fireAll();
+    }
   }
   bool until(const std::function<bool()>& done);
 
