@@ -54,7 +54,7 @@ editorViewBridge::editorViewBridge(std::shared_ptr<componentWrapper> wrapper,
 
 editorViewBridge::~editorViewBridge() {
   stopTimers();
-  if (native_ != nullptr) component_.controller().restart().removeView(native_);
+  if (native_ != nullptr) component_.controller().notice().removeView(native_);
 }
 
 HandleID editorViewBridge::create(std::shared_ptr<componentWrapper> wrapper, void* native,
@@ -100,7 +100,7 @@ HandleID editorViewBridge::create(std::shared_ptr<componentWrapper> wrapper, voi
   if (!placedRect(0, 0, initial, &bridge->rect_)) return 0;
   if (dynamic_cast<plugin::ScalableEditor*>(bridge->view_.get()) != nullptr) *scalable = 1;
   bridge->native_ = native;
-  component->controller().restart().addView(native);
+  component->controller().notice().addView(native);
   return addHandle(HandleKind::View, std::move(bridge));
 }
 
@@ -148,7 +148,7 @@ vst3::tresult editorViewBridge::remove() {
 }
 
 void editorViewBridge::destroy() {
-  if (native_ != nullptr) component_.controller().restart().removeView(native_);
+  if (native_ != nullptr) component_.controller().notice().removeView(native_);
   native_ = nullptr;
   remove();
   // Timers an editor started while attaching die with the view too: the host timers hold the
