@@ -180,8 +180,16 @@ TEST_F(ReverbEditorTest, HostChangesAndProgramsMoveTheDialsOnTheNextTick) {
   EXPECT_NE(read(t60Value), t60Before);
   EXPECT_NE(read(algorithmBox), boxBefore);
   EXPECT_DOUBLE_EQ(plain(mix), 60);
-  // The editor made none of these changes, so it told the host of none.
-  for (const auto& call : handler.calls()) EXPECT_NE(call.method, "performEdit");
+  // The editor made none of these changes; the host hears only of the values the program
+  // changed, once each, as the program left them (on the tick that repainted the dials).
+  std::vector<std::pair<vst3::ParamID, double>> performed;
+  for (const auto& call : handler.calls()) {
+    if (call.method == "performEdit") performed.emplace_back(call.id, call.value);
+  }
+  EXPECT_EQ(
+      performed,
+      (std::vector<std::pair<vst3::ParamID, double>>{
+          {t60, normalized(t60)}, {mix, normalized(mix)}, {algorithm, normalized(algorithm)}}));
 }
 
 TEST_F(ReverbEditorTest, KeysForwardedByTheHostMoveTheFocusedDial) {
