@@ -3,7 +3,9 @@
 // larger than the editor shows the panel unchanged with background beside it.
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "e2e/editor/editor_host.h"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr uint32_t keyDown = 0xFF54;    // XK_Down
 constexpr uint32_t keyReturn = 0xFF0D;  // XK_Return
+constexpr uint32_t keyEscape = 0xFF1B;  // XK_Escape
 // The panel's background as the server stores it (B, G, R of 0x1D1D1F).
 const std::vector<uint8_t> background{0x1F, 0x1D, 0x1D};
 
@@ -71,6 +74,34 @@ TEST_F(SocketEditorTest, TheListClosesWhenTheSocketHidesTheEditor) {
   EXPECT_TRUE(until([&] { return topLevel() == before; }));
   EXPECT_TRUE(nothingGrabbed());
   EXPECT_TRUE(calls("performEdit", algorithm).empty());
+}
+
+TEST_F(SocketEditorTest, InAWindowMadeLargerTheListStillOpensJustUnderItsBox) {
+  open();
+  const std::vector<xcb_window_t> before = children(screen->root);
+  const auto listPlace = [&]() -> std::pair<int, int> {
+    for (xcb_window_t window : children(screen->root)) {
+      if (std::find(before.begin(), before.end(), window) != before.end()) continue;
+      auto* geometry = xcb_get_geometry_reply(conn, xcb_get_geometry(conn, window), nullptr);
+      if (geometry == nullptr) continue;
+      const std::pair<int, int> place{geometry->x, geometry->y};
+      std::free(geometry);
+      return place;
+    }
+    return {-1, -1};
+  };
+  openList();
+  const std::pair<int, int> shown = listPlace();
+  EXPECT_EQ(shown.second, parentY + listTop) << "just under the Algorithm box";
+  typeKeys({keyEscape});
+  ASSERT_TRUE(until([&] { return children(screen->root).size() == before.size(); }));
+
+  resizeAsSocket(392, 196);
+  ASSERT_TRUE(until([&] { return pixels(391, 10, 1, 1) == pixels(319, 10, 1, 1); }));
+  openList();
+  EXPECT_EQ(listPlace(), shown);
+  typeKeys({keyEscape});
+  ASSERT_TRUE(until([&] { return children(screen->root).size() == before.size(); }));
 }
 
 TEST_F(SocketEditorTest, AWindowMadeLargerShowsThePanelUnchangedAndBackgroundBesideIt) {
