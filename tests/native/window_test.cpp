@@ -242,18 +242,20 @@ TEST_F(NativeWindow, AnEmbedderResizeIsAnnouncedAndShowsTheBackgroundColour) {
   const std::vector<uint8_t> background{0x3F, 0x2A, 0x1D};
   const auto backgroundAt = [&](int x, int y) {
     const std::vector<uint8_t> pixel = pixelAt(child, x, y);
-    return std::vector<uint8_t>(pixel.begin(), pixel.begin() + 3) == background;
+    return pixel.size() >= 3 &&
+           std::vector<uint8_t>(pixel.begin(), pixel.begin() + 3) == background;
   };
-  EXPECT_TRUE(backgroundAt(50, 40)) << "before any frame";
+  EXPECT_TRUE(waitUntil([&] { return backgroundAt(50, 40); })) << "before any frame";
 
   ASSERT_FALSE(window->Resize({120, 90}));  // our own resize is no news to the handler
+  settle(*window);
   const uint32_t larger[] = {150, 100};
   xcb_configure_window(conn, child, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, larger);
   sync();
   ASSERT_TRUE(waitUntil([&] { return !log.of(EventResized).empty(); }, [&] { window->Pump(64); }));
   EXPECT_EQ(log.of(EventResized).size(), 1u);
   EXPECT_EQ(window->Size(), (Size{150, 100}));
-  EXPECT_TRUE(backgroundAt(140, 95)) << "the area the embedder added";
+  EXPECT_TRUE(waitUntil([&] { return backgroundAt(140, 95); })) << "the area the embedder added";
   Frame frame(150, 100);
   ASSERT_FALSE(window->Present(frame.image));
   settle(*window);
