@@ -13,8 +13,7 @@ extern "C" LV2_SYMBOL_EXPORT int corvanLV2WriteDescription(const char* directory
                                                            const char* version) noexcept {
   try {
     if (directory == nullptr || binaryName == nullptr || version == nullptr) return 1;
-    if (corvan::Error err =
-            corvan::lv2::WriteBundleDescription(directory, binaryName, version)) {
+    if (corvan::Error err = corvan::lv2::WriteBundleDescription(directory, binaryName, version)) {
       corvan::lv2::writeDiagnostic(corvan::Sprintf("corvan: %v\n", err));
       return 1;
     }

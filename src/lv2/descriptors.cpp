@@ -99,8 +99,8 @@ descriptorTable buildTable() {
   }
   // Filled after every URI is in place: the strings do not move any more.
   for (const std::string& uri : built.uris) {
-    built.descriptors.push_back(LV2_Descriptor{uri.c_str(), instantiate, connectPort, activate,
-                                               run, deactivate, cleanup, extensionData});
+    built.descriptors.push_back(LV2_Descriptor{uri.c_str(), instantiate, connectPort, activate, run,
+                                               deactivate, cleanup, extensionData});
   }
   return built;
 }

@@ -72,8 +72,8 @@ ControlPort controlPort(const param::Parameter& parameter) {
   if (port.enumeration) {
     for (int32_t step = 0; step <= parameter.StepCount; ++step) {
       const double normalized = static_cast<double>(step) / parameter.StepCount;
-      port.scalePoints.push_back({parameter.Denormalize(normalized),
-                                  parameter.FormatValue(normalized)});
+      port.scalePoints.push_back(
+          {parameter.Denormalize(normalized), parameter.FormatValue(normalized)});
     }
   }
   return port;

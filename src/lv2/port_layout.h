@@ -36,13 +36,13 @@ struct ControlPort {
   double minimum = 0;  // plain values, as the host shows and sends them
   double maximum = 1;
   double defaultValue = 0;
-  std::string unit;                   // the parameter's own unit text ("ms", "%"), may be empty
-  bool enumeration = false;           // a list parameter: integer values, one scale point each
+  std::string unit;          // the parameter's own unit text ("ms", "%"), may be empty
+  bool enumeration = false;  // a list parameter: integer values, one scale point each
   std::vector<ScalePoint> scalePoints;
 };
 
 struct PortLayout {
-  std::vector<AudioPort> audio;  // inputs first, then outputs; indices 0..audio.size()-1
+  std::vector<AudioPort> audio;       // inputs first, then outputs; indices 0..audio.size()-1
   std::vector<ControlPort> controls;  // indices follow the audio ports
   int32_t inputChannels = 0;
   int32_t outputChannels = 0;

@@ -175,8 +175,7 @@ std::string ManifestTurtle(const std::vector<classDescription>& classes,
   std::string out(kPrefixes);
   for (const classDescription& description : classes) {
     out += Sprintf("%s\n    a lv2:Plugin ;\n    lv2:binary %s ;\n    rdfs:seeAlso %s .\n\n",
-                   iri(description.uri), iri(binaryName),
-                   iri(DescriptionFileName(description)));
+                   iri(description.uri), iri(binaryName), iri(DescriptionFileName(description)));
     for (const presetDescription& preset : description.presets) {
       out += Sprintf("%s\n    a pset:Preset ;\n    lv2:appliesTo %s ;\n    rdfs:seeAlso %s .\n\n",
                      iri(preset.uri), iri(description.uri), iri(PresetsFileName(description)));
@@ -191,7 +190,7 @@ std::string DescriptionTurtle(const classDescription& description, std::string_v
   std::string out(kPrefixes);
   appendGroups(out, description);
   const PortLayout& ports = description.ports;
-  out += Sprintf("%s\n    a lv2:Plugin, lv2:ReverbPlugin ;\n    doap:name %s ;\n",
+  out += Sprintf("%s\n    a lv2:Plugin, lv2:ReverbPlugin, doap:Project ;\n    doap:name %s ;\n",
                  iri(description.uri), TurtleString(description.info.Name));
   out += "    doap:license <http://opensource.org/licenses/mit> ;\n";
   out += Sprintf("    doap:maintainer [\n        foaf:name %s",
@@ -204,8 +203,9 @@ std::string DescriptionTurtle(const classDescription& description, std::string_v
   }
   out += "\n    ] ;\n";
   out += Sprintf("    lv2:minorVersion %d ;\n    lv2:microVersion %d ;\n", minor, micro);
-  out += "    lv2:optionalFeature lv2:hardRTCapable, opts:options, urid:map, "
-         "bufsz:boundedBlockLength ;\n";
+  out +=
+      "    lv2:optionalFeature lv2:hardRTCapable, opts:options, urid:map, "
+      "bufsz:boundedBlockLength ;\n";
   out += "    opts:supportedOption bufsz:maxBlockLength ;\n";
   if (ports.inputChannels == 1 || ports.inputChannels == 2) {
     out += Sprintf("    pg:mainInput %s ;\n", iri(groupURI(description, true)));
