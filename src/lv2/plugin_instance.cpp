@@ -9,6 +9,17 @@
 #include "framework/param/registry.h"
 
 namespace corvan::lv2 {
+namespace {
+
+// A host must never receive infinities or NaN (a signal beyond the float range can blow the
+// engine up); such samples leave as silence. Finite samples pass untouched, bit for bit.
+void silenceNonFinite(std::span<float> channel) noexcept {
+  for (float& sample : channel) {
+    if (!std::isfinite(sample)) sample = 0.0f;
+  }
+}
+
+}  // namespace
 
 Result<std::unique_ptr<pluginInstance>> pluginInstance::Create(plugin::Plugin& plugin,
                                                                double sampleRate,
@@ -114,6 +125,7 @@ void pluginInstance::processPiece(uint32_t offset, uint32_t length, bool withCha
   } else {
     processor_->ProcessAudio(context);
   }
+  for (std::span<float> channel : context.Output) silenceNonFinite(channel);
 }
 
 void pluginInstance::Run(uint32_t sampleCount) noexcept {

@@ -157,6 +157,29 @@ TEST_F(HostileTest, ActivationClearsTheTail) {
   EXPECT_TRUE(silent(instance.Process(silence, {512})));
 }
 
+TEST_F(HostileTest, OutputStaysFiniteForASignalBeyondTheFloatRange) {
+  // Full-scale float square waves at the longest T60: the engine's sums overflow.
+  StereoSignal loud;
+  for (size_t i = 0; i < kFrames; ++i) {
+    const float value = (i / 7) % 2 != 0 ? 3e38f : -3e38f;
+    loud.left.push_back(value);
+    loud.right.push_back(-value);
+  }
+  for (int algorithm = 0; algorithm < 5; ++algorithm) {
+    HostedInstance instance(host, kNormalURI, kRate, 512);
+    ASSERT_TRUE(instance.Valid());
+    instance.Control("t60") = 5000;
+    instance.Control("mix") = 100;
+    instance.Control("algorithm") = static_cast<float>(algorithm);
+    lilv_instance_activate(instance.Instance());
+    const StereoSignal output = instance.Process(loud, {512, 3});
+    for (size_t i = 0; i < kFrames; ++i) {
+      ASSERT_TRUE(std::isfinite(output.left[i]) && std::isfinite(output.right[i]))
+          << "algorithm " << algorithm << " frame " << i;
+    }
+  }
+}
+
 // The DSP binary must run where there is no display: it never connects to one.
 TEST_F(HostileTest, RunsWithoutADisplayAndOpensNoSocket) {
   ::unsetenv("DISPLAY");
