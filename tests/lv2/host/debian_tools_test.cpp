@@ -54,6 +54,9 @@ TEST(DebianTools, InfoListsThePortsAndThePresets) {
 }
 
 TEST(DebianTools, ApplyRendersWhatTheVST3BundleRenders) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "lv2apply is not instrumented and cannot load a sanitizer build's binary";
+#endif
   if (!RequireTool("lv2apply")) GTEST_SKIP() << "lv2apply not installed";
   ScratchDirectory scratch("lv2_apply");
   LilvHost host(scratch.Path());

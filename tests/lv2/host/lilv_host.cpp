@@ -1,5 +1,6 @@
 #include "lv2/host/lilv_host.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,12 @@
 namespace corvan::lv2::testing {
 
 LilvHost::LilvHost(const std::string& scratch) {
+  // Mapped for the rest of the process, as many hosts keep plug-ins: lilv unloads the binary
+  // with its last instance, and the buffers its static C++ runtime keeps would then count as
+  // leaks for the leak checker.
+  static void* const kept =
+      dlopen(TOVRA_LV2_BUNDLE_PATH "/TovraReverb.so", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  EXPECT_NE(kept, nullptr) << dlerror();
   const std::string path = scratch + "/lv2";
   std::filesystem::create_directories(path);
   std::filesystem::create_directory_symlink(TOVRA_LV2_BUNDLE_PATH, path + "/TovraReverb.lv2");
