@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
     const std::string reference = "BM_BareEngine_algorithm" + std::to_string(algorithm);
     benchmark::RegisterBenchmark(ours.c_str(), BM_LV2Run)->Arg(algorithm);
     benchmark::RegisterBenchmark(reference.c_str(), BM_BareEngine)->Arg(algorithm);
-    ratios.push_back(
-        {"LV2 run / bare engine, algorithm " + std::to_string(algorithm) + " (goal: at most 1.05)",
-         ours, reference});
+    ratios.push_back({"LV2 run / bare engine, algorithm " + std::to_string(algorithm) +
+                          " (adapter and processor around the engine)",
+                      ours, reference});
   }
   return corvan::bench::RunWithRatios(argc, argv, ratios);
 }
