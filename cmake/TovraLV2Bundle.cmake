@@ -4,7 +4,7 @@
 # adapter implements the framework's registration functions there, so the product's archive is
 # linked by file, without its link dependency on the bridge.
 set(TOVRA_LV2_BUNDLE_DIR "${CMAKE_BINARY_DIR}/TovraReverb.lv2" CACHE INTERNAL "")
-set(TOVRA_LV2_EXPORTS_FILE "${CMAKE_SOURCE_DIR}/cmake/lv2_exports.txt")
+set(TOVRA_LV2_EXPORTS_FILE "${CMAKE_SOURCE_DIR}/cmake/lv2_exports.txt" CACHE INTERNAL "")
 
 add_library(TovraReverb_lv2 MODULE "${CMAKE_SOURCE_DIR}/cmake/bundle_anchor.cpp")
 set_target_properties(TovraReverb_lv2 PROPERTIES

@@ -8,9 +8,8 @@
 // Writes manifest.ttl and each class's description and presets into `directory`; `binaryName`
 // is the binary's file name inside the bundle, `version` the project's "major.minor.micro".
 // Returns 0, or 1 after writing the reason to standard error.
-extern "C" LV2_SYMBOL_EXPORT int corvanLV2WriteDescription(const char* directory,
-                                                           const char* binaryName,
-                                                           const char* version) noexcept {
+LV2_SYMBOL_EXPORT int corvanLV2WriteDescription(const char* directory, const char* binaryName,
+                                                const char* version) noexcept {
   try {
     if (directory == nullptr || binaryName == nullptr || version == nullptr) return 1;
     if (corvan::Error err = corvan::lv2::WriteBundleDescription(directory, binaryName, version)) {
