@@ -12,6 +12,7 @@
 #include <limits>
 #include <sstream>
 
+#include "lv2/host/display_probe.h"
 #include "lv2/host/lilv_host.h"
 #include "lv2/host/reference_render.h"
 
@@ -180,8 +181,9 @@ TEST_F(HostileTest, OutputStaysFiniteForASignalBeyondTheFloatRange) {
   }
 }
 
-// The DSP binary must run where there is no display: it never connects to one.
-TEST_F(HostileTest, RunsWithoutADisplayAndOpensNoSocket) {
+// The DSP binary must run where there is no display and no font: it never connects to a
+// display, never starts the font rasterizer and opens no socket.
+TEST_F(HostileTest, RunsWithoutADisplayOrFonts) {
   ::unsetenv("DISPLAY");
   auto sockets = [] {
     int count = 0;
@@ -203,7 +205,10 @@ TEST_F(HostileTest, RunsWithoutADisplayAndOpensNoSocket) {
   lilv_instance_activate(instance.Instance());
   const StereoSignal output = instance.Process(input, {512});
   EXPECT_NE(output.left, std::vector<float>(kFrames, 0.0f));
+  lilv_instance_deactivate(instance.Instance());
   EXPECT_EQ(sockets(), before);
+  EXPECT_EQ(DisplayConnections(), 0);
+  EXPECT_EQ(FontRasterizerStarts(), 0);
 }
 
 }  // namespace
