@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -20,6 +21,12 @@ int main(int argc, char** argv) {
   if (write == nullptr) {
     std::fprintf(stderr, "lv2_describe: %s: no description writer\n", argv[1]);
     return 1;
+  }
+  // The Turtle of an earlier build goes first: a class or file that no longer exists must not
+  // stay in the bundle.
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(argv[2], ignored)) {
+    if (entry.path().extension() == ".ttl") std::filesystem::remove(entry.path(), ignored);
   }
   const std::string path = argv[1];
   const std::string binaryName = path.substr(path.find_last_of('/') + 1);
