@@ -8,6 +8,7 @@
 
 #include "dsp/flush_denormals.h"
 #include "errors/format.h"
+#include "framework/bus/configuration.h"
 #include "framework/param/registry.h"
 
 namespace corvan::lv2 {
@@ -35,6 +36,27 @@ void silenceNonFinite(std::span<float> channel) noexcept {
   for (float& sample : channel) {
     if (!std::isfinite(sample)) sample = 0.0f;
   }
+}
+
+// The bus views a processor may read its channels through, one per audio bus as under any
+// host; only the main buses ever get channels, since they are the ones with ports.
+std::unique_ptr<process::MultiBusContext> busViews(process::Context& context,
+                                                   bus::Configuration& buses) {
+  std::unique_ptr<process::MultiBusContext> views = process::NewMultiBusContext(context);
+  views->BusConfig = &buses;
+  for (const bus::Info& info : buses.AudioBuses()) {
+    process::BusBuffers view;
+    view.BusInfo = info;
+    view.Channels.reserve(static_cast<size_t>(std::max(0, info.ChannelCount)));
+    (info.Direction == bus::DirectionInput ? views->InputBuses : views->OutputBuses)
+        .push_back(std::move(view));
+  }
+  return views;
+}
+
+// The bus view whose channels the ports of one direction stand for, or null.
+process::BusBuffers* mainView(std::vector<process::BusBuffers>& views) {
+  return views.empty() ? nullptr : &views.front();
 }
 
 }  // namespace
@@ -66,6 +88,9 @@ Error pluginInstance::buildProcessor() {
   context->SampleRate = sampleRate_;
   context->Input.reserve(process::maxScratchChannels);
   context->Output.reserve(process::maxScratchChannels);
+  if (const std::shared_ptr<bus::Configuration> buses = processor->GetBuses()) {
+    context->Buses = busViews(*context, *buses);
+  }
   automation_ = dynamic_cast<plugin::AutomationParameterProcessor*>(processor.get());
   subBlocks_ = dynamic_cast<process::SubBlockProcessor*>(processor.get());
   processor_ = std::move(processor);
@@ -133,6 +158,18 @@ void pluginInstance::processPiece(uint32_t offset, uint32_t length, bool withCha
       float* target = location != nullptr ? location + offset : sinks_[outputIndex].data();
       context.Output.emplace_back(target, length);
       ++outputIndex;
+    }
+  }
+  if (context.Buses) {
+    for (auto [views, flat] : {std::pair{&context.Buses->InputBuses, &context.Input},
+                               std::pair{&context.Buses->OutputBuses, &context.Output}}) {
+      process::BusBuffers* main = mainView(*views);
+      if (main == nullptr) continue;
+      main->Channels.clear();
+      for (size_t channel = 0; channel < flat->size() && channel < main->Channels.capacity();
+           ++channel) {
+        main->Channels.push_back((*flat)[channel]);
+      }
     }
   }
   context.SetNumSamples(length);

@@ -50,6 +50,15 @@ class fixtureProcessor final : public plugin::AutomationParameterProcessor,
   // processor is visible), on every channel the context has.
   void ProcessAudio(process::Context& context) override {
     blockLengths.push_back(context.NumSamples());
+    const process::MultiBusContext* buses = context.Buses.get();
+    busViewsMatch =
+        buses != nullptr && buses->InputChannelCount(0) == 2 && buses->OutputChannelCount(0) == 2;
+    for (int32_t channel = 0; busViewsMatch && channel < 2; ++channel) {
+      const auto at = static_cast<size_t>(channel);
+      busViewsMatch = buses->InputChannel(0, channel).data() == context.Input[at].data() &&
+                      buses->OutputChannel(0, channel).data() == context.Output[at].data() &&
+                      buses->OutputChannel(0, channel).size() == context.Output[at].size();
+    }
     const auto g = static_cast<float>(gain->GetPlain());
     for (size_t channel = 0; channel < context.Output.size(); ++channel) {
       for (size_t i = 0; i < context.Output[channel].size(); ++i) {
@@ -73,6 +82,8 @@ class fixtureProcessor final : public plugin::AutomationParameterProcessor,
   }
 
   std::vector<std::ptrdiff_t> blockLengths;
+  // Whether the last block's main bus views showed exactly its flat channels.
+  bool busViewsMatch = false;
   std::vector<std::pair<uint32_t, double>> automated;
 
  private:

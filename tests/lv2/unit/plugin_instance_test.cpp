@@ -85,6 +85,8 @@ TEST_F(PluginInstanceTest, LongRunsArePiecesOfTheContextLength) {
     ASSERT_EQ(right[i], in[i] * 2 + block) << i;
   }
   EXPECT_EQ(left[40], -1.0f);
+  // The main buses' views show each piece's channels, as under any host.
+  EXPECT_TRUE(processor().busViewsMatch);
   EXPECT_EQ(processor().automated.size(), 2u);  // applied once, before the first piece
 }
 
