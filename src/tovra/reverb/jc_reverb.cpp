@@ -22,6 +22,8 @@ int jcReverb::longestDelay(double rate) {
   return longestScaledLength(jcLength, rate, kJcCombLengths, kJcAllpassLengths, kJcOutputLengths);
 }
 
+void jcReverb::reset() noexcept { resetTaps(comb, allpass, output); }
+
 Frame jcReverb::sample(float x, float mix) noexcept {
   float v = x;
   for (tap& a : allpass) {

@@ -18,6 +18,7 @@ struct jcReverb {
   void setRate(double rate);
   static int longestDelay(double rate);
   Frame sample(float x, float mix) noexcept;
+  void reset() noexcept;
   template <class Unit, class Finish>
   void process(const float* x, const double* xWide, const MixRun& mix, int n,
                Finish&& finish) noexcept;

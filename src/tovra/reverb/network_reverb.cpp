@@ -19,6 +19,11 @@ int networkReverb::longestDelay(double rate) {
   return longestScaledLength(networkLength, rate, kNetworkCombLengths, kNetworkAllpassLengths);
 }
 
+void networkReverb::reset() noexcept {
+  resetTaps(comb, allpass);
+  lowpass = 0;
+}
+
 Frame networkReverb::sample(float x, float mix) noexcept {
   float sum = 0;
   for (combTap& c : comb) {

@@ -24,6 +24,8 @@ struct networkReverb {
   void setRate(double rate);
   static int longestDelay(double rate);
   Frame sample(float x, float mix) noexcept;
+  // Also clears the lowpass.
+  void reset() noexcept;
   template <class Unit, class Finish>
   void process(const float* x, const double* xWide, const MixRun& mix, int n,
                Finish&& finish) noexcept;

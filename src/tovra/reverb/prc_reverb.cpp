@@ -15,14 +15,7 @@ void prcReverb::setRate(double rate) {
   }
 }
 
-void prcReverb::reset() noexcept {
-  for (combTap& c : comb) {
-    c.reset();
-  }
-  for (tap& a : allpass) {
-    a.reset();
-  }
-}
+void prcReverb::reset() noexcept { resetTaps(comb, allpass); }
 
 int prcReverb::longestDelay(double rate) {
   return longestScaledLength(prcLength, rate, kPrcCombLengths, kPrcAllpassLengths);

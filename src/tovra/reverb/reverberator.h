@@ -16,6 +16,7 @@ namespace tovra::reverb {
 //   setRate(rate): scales the delay lengths to `rate`. Allocates: off the audio thread only.
 //   longestDelay(rate) (static): the longest of those lengths at `rate`, in samples, without
 //     touching any reverberator (the processor's tail asks it of the algorithm's reverberators).
+//   reset(): clears every delay line and filter state: silence from here on.
 //   sample(x, mix): one step for mono input x: the stereo wet signal plus the dry share.
 //   process<Unit>(x, xWide, mix, n, finish) (reverberator_blocks.h): n <= kBlockLength steps,
 //     built for a vector unit (lanes.h), with xWide[i] = x[i] in 64 bits; hands
@@ -24,6 +25,8 @@ namespace tovra::reverb {
 template <class R>
 concept Reverberator = requires(R reverberator, double rate, float x, float mix) {
   reverberator.setRate(rate);
+  { reverberator.reset() }
+  noexcept;
   { R::longestDelay(rate) } -> std::same_as<int>;
   { reverberator.sample(x, mix) }
   noexcept->std::same_as<Frame>;
