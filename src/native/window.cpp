@@ -62,6 +62,11 @@ int Window::Pump(int limit) {
   return backend->pump(limit);
 }
 
+int Window::Descriptor() {
+  if (closed) return -1;
+  return backend->descriptor();
+}
+
 bool Window::Alive() {
   if (closed) return false;
   return backend->alive();
