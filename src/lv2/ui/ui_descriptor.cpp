@@ -58,8 +58,10 @@ const std::vector<editorDescriptor>& descriptors() {
     auto* list = new std::vector<editorDescriptor>();
     const std::string vendorURL = plugin::CurrentFactoryInfo().URL;
     for (const registeredClass& entry : registeredClasses()) {
-      list->push_back({editorURI(vendorURL, entry.info), ui::pluginURI(vendorURL, entry.info),
-                       entry.plugin, {}});
+      list->push_back({editorURI(vendorURL, entry.info),
+                       ui::pluginURI(vendorURL, entry.info),
+                       entry.plugin,
+                       {}});
     }
     for (editorDescriptor& entry : *list) {
       entry.descriptor = {entry.uri.c_str(), instantiate, cleanup, portEvent, extensionData};
@@ -126,9 +128,8 @@ int hide(LV2UI_Handle handle) {
 }
 
 int resize(LV2UI_Feature_Handle handle, int width, int height) {
-  return guarded("resize", 1, [&] {
-    return handle ? instanceOf(handle)->HostResize(width, height) : 1;
-  });
+  return guarded("resize", 1,
+                 [&] { return handle ? instanceOf(handle)->HostResize(width, height) : 1; });
 }
 
 const LV2UI_Idle_Interface idleInterface{idle};

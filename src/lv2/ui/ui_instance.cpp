@@ -3,13 +3,11 @@
 #include <cstring>
 #include <utility>
 
-#include "editorkit/content.h"
 #include "errors/format.h"
 #include "framework/param/registry.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/stream/error_codes.h"
 #include "lv2/ui/control_ports.h"
-#include "native/window.h"
 #include "panelkit/editor/log.h"
 
 namespace corvan::lv2::ui {
@@ -95,9 +93,8 @@ Error uiInstance::requestResize(plugin::EditorSize size) {
 }
 
 uintptr_t uiInstance::Widget() const {
-  auto* kit = dynamic_cast<editorkit::Kit*>(view_.get());
-  native::Window* window = kit != nullptr ? kit->Window() : nullptr;
-  return window != nullptr ? window->NativeID() : 0;
+  auto* windowed = dynamic_cast<plugin::NativeWindowEditor*>(view_.get());
+  return windowed != nullptr ? windowed->NativeWindow() : 0;
 }
 
 void uiInstance::PortEvent(uint32_t port, uint32_t bufferSize, uint32_t format,
