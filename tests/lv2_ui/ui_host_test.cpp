@@ -106,6 +106,20 @@ class LV2UIHostTest : public native::X11Test {
     fakeButton(1, down);
     settleInput();
   }
+  void clickAt(double x, double y) {
+    pointAt(x, y);
+    press(true);
+    press(false);
+  }
+  void typeKeys(const std::vector<uint32_t>& keysyms) {
+    for (uint32_t sym : keysyms) {
+      const xcb_keycode_t code = keycodeOf(sym);
+      ASSERT_NE(code, 0) << "no key for keysym " << sym;
+      fakeKey(code, true);
+      fakeKey(code, false);
+      settleInput();
+    }
+  }
   // Input reaches the editor's own connection on its own schedule; a few idle calls take it in.
   void settleInput() {
     for (int round = 0; round < 3; ++round) {
@@ -208,6 +222,54 @@ TEST_F(LV2UIHostTest, DraggingT60WritesItsPortInMillisecondsBetweenTouches) {
     EXPECT_GT(edits[i].value, last) << "an upward drag raises T60, step " << i;
     EXPECT_LE(edits[i].value, 5000.0f) << i;
     last = edits[i].value;
+  }
+}
+
+TEST_F(LV2UIHostTest, EveryWayOfEditingSendsThePlainValueBetweenTouches) {
+  constexpr double boxY = 170;
+  constexpr double listTop = 184;  // just below the Algorithm box
+  constexpr double valueY = 131;
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+    uint32_t port;
+    float value;
+  } edits[] = {
+      {"the list's second entry",
+       [this] {
+         clickAt(200, boxY);
+         clickAt(140, listTop + 4 + 24 + 12);
+       },
+       algorithmPort, 1},
+      {"a double click resets",
+       [this] {
+         host.PortEvent(t60Port, 1200);
+         settleInput();
+         clickAt(t60X, dialY);
+         clickAt(t60X, dialY);
+       },
+       t60Port, 500},
+      {"a typed value in seconds",
+       [this] {
+         clickAt(t60X, valueY);
+         typeKeys({'0', '.', '8', ' ', 's', 0xff0d /* Return */});
+       },
+       t60Port, 800},
+  };
+  for (const auto& c : edits) {
+    instantiate();
+    host.clearCalls();
+    c.edit();
+    ASSERT_TRUE(until([&] { return !callsOf(HostCall::TouchOff).empty(); })) << c.name;
+    std::vector<HostCall> sent;
+    for (const HostCall& call : host.calls()) {
+      if (call.kind != HostCall::Resize) sent.push_back(call);
+    }
+    ASSERT_GE(sent.size(), 3u) << c.name;
+    EXPECT_EQ(sent.front(), (HostCall{HostCall::TouchOn, c.port})) << c.name;
+    EXPECT_EQ(sent[sent.size() - 2], (HostCall{HostCall::Write, c.port, c.value})) << c.name;
+    EXPECT_EQ(sent.back(), (HostCall{HostCall::TouchOff, c.port})) << c.name;
+    host.Cleanup();
   }
 }
 

@@ -27,8 +27,10 @@ void idleTimers::Idle(Clock::time_point now) {
     auto found = std::find_if(timers_->begin(), timers_->end(),
                               [id](const timer& running) { return running.id == id; });
     if (found == timers_->end()) continue;
-    // On the timer's own schedule while the host idles often enough, never behind `now`.
-    found->due = std::max(found->due + found->interval, now);
+    // On the timer's own schedule while the host idles often enough; after a late idle call
+    // a whole interval from now, so that the next call does not fire a catch-up tick.
+    found->due += found->interval;
+    if (found->due <= now) found->due = now + found->interval;
     const std::function<void()> tick = found->tick;  // a copy: the tick may stop its timer
     tick();
   }
