@@ -51,7 +51,8 @@ TEST(HostFeaturesTest, ReadsParentAndScale) {
         {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
     const LV2_Feature parent{LV2_UI__parent, reinterpret_cast<void*>(uintptr_t{0x400001})};
     const LV2_Feature mapFeature{LV2_URID__map, &map};
-    const LV2_Feature optionsFeature{LV2_OPTIONS__options, const_cast<LV2_Options_Option*>(options)};
+    const LV2_Feature optionsFeature{LV2_OPTIONS__options,
+                                     const_cast<LV2_Options_Option*>(options)};
     std::vector<const LV2_Feature*> features{&optionsFeature};
     if (c.withMap) features.push_back(&mapFeature);
     if (c.parent) features.push_back(&parent);

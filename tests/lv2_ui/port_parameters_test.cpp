@@ -25,8 +25,8 @@ class PortParametersTest : public ::testing::Test {
                     const void* buffer) {
     ASSERT_EQ(size, sizeof(float));
     ASSERT_EQ(protocol, 0u);
-    static_cast<PortParametersTest*>(controller)->log.push_back(
-        {'w', port, *static_cast<const float*>(buffer)});
+    static_cast<PortParametersTest*>(controller)
+        ->log.push_back({'w', port, *static_cast<const float*>(buffer)});
   }
   static void touch(LV2UI_Feature_Handle handle, uint32_t port, bool grabbed) {
     static_cast<PortParametersTest*>(handle)->log.push_back({grabbed ? '+' : '-', port, 0});
@@ -40,7 +40,9 @@ class PortParametersTest : public ::testing::Test {
   std::shared_ptr<param::Parameter> t60 =
       param::New(0, "T60").Range(10, 5000).Default(500).Unit("ms").Build();
   std::shared_ptr<param::Parameter> algorithm =
-      param::Choice(2, "Algorithm", {{0, "A", {}}, {1, "B", {}}, {2, "C", {}}, {3, "D", {}}, {4, "E", {}}}).Build();
+      param::Choice(2, "Algorithm",
+                    {{0, "A", {}}, {1, "B", {}}, {2, "C", {}}, {3, "D", {}}, {4, "E", {}}})
+          .Build();
   LV2UI_Touch touchFeature{this, &touch};
   std::vector<sent> log;
 };
@@ -55,7 +57,7 @@ TEST_F(PortParametersTest, AnEditIsThePlainValueOnItsPortBetweenTouches) {
       {true, 0, 1, {{'+', 4, 0}, {'w', 4, 5000}, {'-', 4, 0}}},
       {true, 2, 0.5, {{'+', 6, 0}, {'w', 6, 2}, {'-', 6, 0}}},
       {true, 2, 7, {{'+', 6, 0}, {'w', 6, 4}, {'-', 6, 0}}},  // clamped to the last option
-      {false, 0, 0, {{'w', 4, 10}}},                           // a host without touch
+      {false, 0, 0, {{'w', 4, 10}}},                          // a host without touch
   };
   for (const auto& c : cases) {
     log.clear();
@@ -85,8 +87,9 @@ TEST_F(PortParametersTest, PortEventsSetTheShownValueInRange) {
     bool taken;
     double t60Plain;
   } events[] = {
-      {4, 600, true, 600},  {4, 99999, true, 5000}, {4, -3, true, 10},
-      {4, std::nanf(""), false, 500}, {4, infinity, false, 500}, {5, 700, false, 500},
+      {4, 600, true, 600},       {4, 99999, true, 5000},
+      {4, -3, true, 10},         {4, std::nanf(""), false, 500},
+      {4, infinity, false, 500}, {5, 700, false, 500},
       {0, 700, false, 500},  // an audio port
   };
   for (const auto& e : events) {

@@ -316,15 +316,17 @@ TEST_F(LV2UIHostTest, CleanupLeavesNoWindowConnectionOrThread) {
 TEST_F(LV2UIHostTest, HideClosesTheWindowAndShowOpensItAgainWithTheValues) {
   instantiate();
   host.PortEvent(mixPort, 60);
+  settleInput();
+  const RgbaImage before = window();
   const auto* show =
       static_cast<const LV2UI_Show_Interface*>(host.Extension(LV2_UI__showInterface));
   ASSERT_NE(show, nullptr);
-  until([] { return false; });
   EXPECT_EQ(show->hide(host.handle()), 0);
   sync();
   EXPECT_TRUE(children(parent).empty());
   EXPECT_EQ(show->show(host.handle()), 0);
-  EXPECT_EQ(children(parent).size(), 1u);
+  ASSERT_EQ(children(parent).size(), 1u);
+  EXPECT_TRUE(until([&] { return window().pixels == before.pixels; }));
 }
 
 }  // namespace
