@@ -195,6 +195,11 @@ TEST_F(LV2UIHostTest, TheEditorSitsInTheParentAndAsksForItsSize) {
     const RgbaImage shown = window();
     EXPECT_EQ(shown.width, c.width) << c.scale;
     EXPECT_EQ(shown.height, c.height) << c.scale;
+    // The host may resize the editor through its resize interface, only to the editor's size.
+    const auto* resize = static_cast<const LV2UI_Resize*>(host.Extension(LV2_UI__resize));
+    ASSERT_NE(resize, nullptr);
+    EXPECT_EQ(resize->ui_resize(host.handle(), c.width, c.height), 0) << c.scale;
+    EXPECT_NE(resize->ui_resize(host.handle(), c.width + 72, c.height), 0) << c.scale;
     host.Cleanup();
     host.clearCalls();
   }
