@@ -318,6 +318,24 @@ TEST_F(LV2UIHostTest, CleanupLeavesNoWindowConnectionOrThread) {
       << threadCount() << " threads, " << threads << " before";
 }
 
+TEST_F(LV2UIHostTest, AHostMenuOverTheEditorLeavesNoHoleWhenItCloses) {
+  instantiate(2);
+  settleInput();
+  const RgbaImage before = window();
+  // A host's menu: an override-redirect top-level over the editor's title row.
+  const xcb_window_t menu = xcb_generate_id(conn);
+  const uint32_t values[] = {screen->black_pixel, 1};
+  xcb_create_window(conn, XCB_COPY_FROM_PARENT, menu, screen->root, parentX + 100, parentY, 200, 60,
+                    0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+  xcb_map_window(conn, menu);
+  sync();
+  settleInput();
+  xcb_destroy_window(conn, menu);
+  sync();
+  EXPECT_TRUE(until([&] { return window().pixels == before.pixels; }));
+}
+
 TEST_F(LV2UIHostTest, HideClosesTheWindowAndShowOpensItAgainWithTheValues) {
   instantiate();
   host.PortEvent(mixPort, 60);
