@@ -21,8 +21,8 @@ namespace corvan::lv2::ui {
 namespace {
 
 // A failure inside a host call: logged once, the host gets `neutral`.
-template <typename Result, typename Call>
-Result guarded(const char* where, Result neutral, Call call) noexcept {
+template <typename Answer, typename Call>
+Answer guarded(const char* where, Answer neutral, Call call) noexcept {
   try {
     return call();
   } catch (const std::exception& failure) {
