@@ -336,6 +336,16 @@ TEST_F(LV2UIHostTest, AHostMenuOverTheEditorLeavesNoHoleWhenItCloses) {
   EXPECT_TRUE(until([&] { return window().pixels == before.pixels; }));
 }
 
+TEST_F(LV2UIHostTest, IdleTellsTheHostWhenItDestroyedTheParentFirst) {
+  instantiate();
+  EXPECT_EQ(host.Idle(), 0);
+  xcb_destroy_window(conn, parent);
+  parent = 0;
+  sync();
+  EXPECT_TRUE(until([&] { return host.Idle() == 1; }));
+  host.Cleanup();  // still safe afterwards
+}
+
 TEST_F(LV2UIHostTest, HideClosesTheWindowAndShowOpensItAgainWithTheValues) {
   instantiate();
   host.PortEvent(mixPort, 60);
