@@ -52,6 +52,12 @@ const FactoryClassList* publishedClasses() noexcept {
   return factoryClasses.load(std::memory_order_acquire);  // pairs with the release store
 }
 
+void releaseClassRegistry() noexcept {
+  delete factoryClasses.exchange(nullptr, std::memory_order_acq_rel);
+  delete &publications();
+  delete &globalFactoryInfo();
+}
+
 }  // namespace corvan::bridge
 
 namespace corvan::plugin {

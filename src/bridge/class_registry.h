@@ -23,4 +23,8 @@ using FactoryClassList = std::vector<factoryClass>;
 // Published lists live for the rest of the process, so the pointer stays valid.
 const FactoryClassList* publishedClasses() noexcept;
 
+// Frees the published and replaced lists and the vendor record. Only for the library's own
+// unloading, when no host call can come any more: afterwards the registry is gone.
+void releaseClassRegistry() noexcept;
+
 }  // namespace corvan::bridge

@@ -95,7 +95,7 @@ Error componentImpl::Initialize(void* /*hostContext: not kept*/) {
 
 Error componentImpl::Terminate() {
   traceHostCall("IComponent.terminate");
-  controller_.restart().stop();
+  controller_.notice().stop();
   auto* terminating = dynamic_cast<plugin::TerminatingProcessor*>(processor_.get());
   if (terminating == nullptr) return Error();
   std::lock_guard lock(mu_);

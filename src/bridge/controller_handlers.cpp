@@ -72,6 +72,13 @@ vst3::tresult BridgeEditControllerSetState(ComponentID id, vst3::IBStream* strea
 vst3::tresult BridgeEditControllerGetState(ComponentID id, vst3::IBStream* stream) noexcept {
   return corvan::bridge::recoverPanicResult("BridgeEditControllerGetState", [&] {
     auto* provider = editorStateProvider(id, "IEditController.getState");
+    // Hosts read the state right after loading a program, also when they offer no run loop:
+    // the host's controls hear the program's values now.
+    if (auto wrapper = corvan::bridge::getComponent(id)) {
+      if (corvan::bridge::componentImpl* component = implOf(*wrapper)) {
+        component->controller().notice().hostReadsState();
+      }
+    }
     if (provider == nullptr) return BridgeComponentGetState(id, stream);
     return dispatchResult("BridgeEditControllerGetState", id, [&](componentWrapper&) {
       corvan::BufferWriter buffer;

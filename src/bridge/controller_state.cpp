@@ -19,11 +19,12 @@ Error controllerState::attachFactoryPrograms() {
 
 Error controllerState::selectProgram(double normalized) {
   const double shown = programs_->parameter().GetNormalized();
+  notice_.valuesBefore(*programs_);
   if (Error err = programs_->selectFromController(normalized)) return err;
   // Reselecting the program already shown loads nothing and needs no notice.
   const bool parked = (programs_->selectionWord() & programsPendingMask) != 0;
   if (!parked && programs_->parameter().GetNormalized() == shown) return Error();
-  if (componentWrapper* wrapper = owner_.wrapper()) restart_.request(*wrapper, programs_.get());
+  if (componentWrapper* wrapper = owner_.wrapper()) notice_.request(*wrapper, programs_.get());
   return Error();
 }
 

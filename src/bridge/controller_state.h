@@ -32,10 +32,10 @@ class controllerState {
 
   // [main thread] A setParamNormalized of the selection parameter, from the host or the editor:
   // the program is selected (loaded now, or parked for the audio thread), and the host hears
-  // of the values it changed on a later run-loop tick, never from inside this call.
+  // of the values it changed later (programValuesNotice), never from inside this call.
   Error selectProgram(double normalized);
   // The deferred value-change notices of the instance, with the views whose frames run them.
-  paramValuesRestart& restart() { return restart_; }
+  programValuesNotice& notice() { return notice_; }
 
   // True for the program-selection parameter, whose values choose programs.
   bool isProgramParameter(uint32_t id) const noexcept;
@@ -45,7 +45,7 @@ class controllerState {
  private:
   componentImpl& owner_;
   std::unique_ptr<factoryPrograms> programs_;
-  paramValuesRestart restart_;
+  programValuesNotice notice_;
 };
 
 }  // namespace corvan::bridge

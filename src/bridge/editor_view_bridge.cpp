@@ -54,7 +54,7 @@ editorViewBridge::editorViewBridge(std::shared_ptr<componentWrapper> wrapper,
 
 editorViewBridge::~editorViewBridge() {
   stopTimers();
-  if (native_ != nullptr) component_.controller().restart().removeView(native_);
+  if (native_ != nullptr) component_.controller().notice().removeView(native_);
 }
 
 HandleID editorViewBridge::create(std::shared_ptr<componentWrapper> wrapper, void* native,
@@ -87,6 +87,11 @@ HandleID editorViewBridge::create(std::shared_ptr<componentWrapper> wrapper, voi
         std::shared_ptr<componentWrapper> alive = weakWrapper.lock();
         if (!alive) return ErrNotImplemented;
         return alive->markEditorDirty();
+      },
+      [weakBridge](int fd, std::function<void()> ready) -> Result<plugin::StopTimerFunction> {
+        std::shared_ptr<editorViewBridge> alive = weakBridge.lock();
+        if (!alive) return {nullptr, ErrNotImplemented};
+        return alive->watchDescriptor(fd, std::move(ready));
       });
 
   bridge->view_ = provider->CreateEditor(context);
@@ -95,7 +100,7 @@ HandleID editorViewBridge::create(std::shared_ptr<componentWrapper> wrapper, voi
   if (!placedRect(0, 0, initial, &bridge->rect_)) return 0;
   if (dynamic_cast<plugin::ScalableEditor*>(bridge->view_.get()) != nullptr) *scalable = 1;
   bridge->native_ = native;
-  component->controller().restart().addView(native);
+  component->controller().notice().addView(native);
   return addHandle(HandleKind::View, std::move(bridge));
 }
 
@@ -143,7 +148,7 @@ vst3::tresult editorViewBridge::remove() {
 }
 
 void editorViewBridge::destroy() {
-  if (native_ != nullptr) component_.controller().restart().removeView(native_);
+  if (native_ != nullptr) component_.controller().notice().removeView(native_);
   native_ = nullptr;
   remove();
   // Timers an editor started while attaching die with the view too: the host timers hold the
@@ -202,7 +207,13 @@ vst3::tresult editorViewBridge::focus(bool focused) {
 vst3::tresult editorViewBridge::scale(float factor) {
   auto* scalable = dynamic_cast<plugin::ScalableEditor*>(view_.get());
   if (scalable == nullptr) return editorFalse;
-  return scalable->SetScaleFactor(factor) ? editorFalse : editorOK;
+  if (scalable->SetScaleFactor(factor)) return editorFalse;
+  // Until the editor has a window the host sizes it from getSize, which must answer the scaled
+  // size at once; an attached editor asks the host itself and the size follows its onSize.
+  if (attachment_ == editorAttachment::editorDetached) {
+    placedRect(rect_.left, rect_.top, view_->InitialSize(), &rect_);
+  }
+  return editorOK;
 }
 
 Error editorViewBridge::requestResize(plugin::EditorSize size) {
@@ -218,16 +229,32 @@ Error editorViewBridge::requestResize(plugin::EditorSize size) {
 Result<plugin::StopTimerFunction> editorViewBridge::startTimer(std::chrono::nanoseconds interval,
                                                                std::function<void()> tick) {
   if (!tick || interval.count() <= 0) return {nullptr, ErrInvalidArgument};
+  const uint64_t milliseconds = timerMilliseconds(interval);
+  // Without a host run loop there is no timer: the platform timer service that would stand in
+  // for it does not exist on Linux.
+  return startRegistration(std::move(tick), [this, milliseconds](HandleID timerID) {
+    return startPlugViewTimer(native_, timerID, milliseconds);
+  });
+}
+
+Result<plugin::StopTimerFunction> editorViewBridge::watchDescriptor(int fd,
+                                                                    std::function<void()> ready) {
+  if (!ready || fd < 0) return {nullptr, ErrInvalidArgument};
+  return startRegistration(std::move(ready), [this, fd](HandleID timerID) {
+    return startPlugViewEventHandler(native_, timerID, fd);
+  });
+}
+
+Result<plugin::StopTimerFunction> editorViewBridge::startRegistration(
+    std::function<void()> tick, const std::function<void*(HandleID)>& registerWithHost) {
   if (native_ == nullptr || (attachment_ != editorAttachment::editorAttaching &&
                              attachment_ != editorAttachment::editorAttached)) {
     return {nullptr, ErrNotImplemented};
   }
   auto entry = std::make_shared<editorTick>(editorTick{std::move(tick), weak_from_this()});
   HandleID timerID = addHandle(HandleKind::Timer, std::move(entry));
-  void* hostTimer = startPlugViewTimer(native_, timerID, timerMilliseconds(interval));
+  void* hostTimer = registerWithHost(timerID);
   if (hostTimer == nullptr) {
-    // Without a host run loop there is no timer: the platform timer service that would stand
-    // in for it does not exist on Linux.
     deleteHandle(timerID);
     return {nullptr, ErrNotImplemented};
   }

@@ -56,15 +56,21 @@ class editorViewBridge : public std::enable_shared_from_this<editorViewBridge> {
   // `factor` is positive and finite, checked by the caller.
   vst3::tresult scale(float factor);
 
-  // The services behind EditorContext::RequestResize and EditorContext::StartTimer.
+  // The services behind EditorContext::RequestResize, StartTimer and WatchDescriptor. A watch
+  // is kept and stopped with the timers.
   Error requestResize(plugin::EditorSize size);
   Result<plugin::StopTimerFunction> startTimer(std::chrono::nanoseconds interval,
                                                std::function<void()> tick);
+  Result<plugin::StopTimerFunction> watchDescriptor(int fd, std::function<void()> ready);
   void stopTimers();
 
   editorAttachment attachment() const { return attachment_; }
 
  private:
+  // A timer or watch that `registerWithHost` registers under a new timer id (null: refused),
+  // while the view is framed and attaching or attached.
+  Result<plugin::StopTimerFunction> startRegistration(
+      std::function<void()> tick, const std::function<void*(HandleID)>& registerWithHost);
   // Stops one timer if it is still running; false when it was already stopped.
   bool stopTimer(HandleID timerID);
   // attachment must be editorAttached.

@@ -83,6 +83,13 @@ std::shared_ptr<componentWrapper> unregisterComponent(ComponentID id) {
   return former;
 }
 
+void releaseInstanceRegistry() noexcept {
+  Writers& state = writers();
+  for (const auto& entry : state.retired) delete entry.first;
+  delete componentTable.exchange(nullptr, std::memory_order_acq_rel);
+  delete &state;
+}
+
 std::shared_ptr<componentWrapper> getComponent(ComponentID id) noexcept {
   if (id == 0) return nullptr;
   const readerSection reading;

@@ -46,6 +46,10 @@ ComponentID registerComponent(std::shared_ptr<componentWrapper> wrapper);
 // Removes an id and returns its wrapper; null for 0, an unknown or an already released id.
 std::shared_ptr<componentWrapper> unregisterComponent(ComponentID id);
 
+// Frees the published and retired arrays with what they still hold, and the writers' record.
+// Only for the library's own unloading, when no host call can come any more.
+void releaseInstanceRegistry() noexcept;
+
 // [any thread, audio included] The live wrapper for an id, or null. No lock, no allocation:
 // a reader section around one load of the published array, and a reference-count increment.
 std::shared_ptr<componentWrapper> getComponent(ComponentID id) noexcept;

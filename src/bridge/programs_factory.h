@@ -38,6 +38,8 @@ class factoryPrograms final : public audioProgramSelection {
   const plugin::FactoryProgramList& list() const { return list_; }
   param::Parameter& parameter() const { return *parameter_; }
   uint32_t parameterID() const { return parameter_->ID; }
+  // Every parameter but the selection parameter: the values a program may change.
+  const std::vector<std::shared_ptr<param::Parameter>>& reported() const { return reported_; }
 
   // The program a normalized value selects: the parameter's stepped denormalization (halves
   // round away from zero), truncated. Not ok for NaN and infinities.

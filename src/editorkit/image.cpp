@@ -20,12 +20,19 @@ Image Image::New(int32_t width, int32_t height) {
 native::RGBA Image::View() const { return native::RGBA{Pix, Stride, {{0, 0}, {Width, Height}}}; }
 
 bool PaintFrame(Content& content, int32_t width, int32_t height, Image& image) {
-  if (width <= 0 || height <= 0) return false;
   const plugin::EditorSize logical = content.LogicalSize();
   if (logical.Width <= 0 || logical.Height <= 0) return false;  // no scale to paint at
+  return PaintFrame(content, width, height, static_cast<double>(width) / logical.Width,
+                    static_cast<double>(height) / logical.Height, image);
+}
+
+bool PaintFrame(Content& content, int32_t width, int32_t height, double scaleX, double scaleY,
+                Image& image) {
+  if (width <= 0 || height <= 0 || !(scaleX > 0) || !(scaleY > 0)) return false;
+  const plugin::EditorSize logical = content.LogicalSize();
+  if (logical.Width <= 0 || logical.Height <= 0) return false;
   if (image.Width != width || image.Height != height) image = Image::New(width, height);
-  Frame frame{&image, logical, static_cast<double>(width) / logical.Width,
-              static_cast<double>(height) / logical.Height};
+  Frame frame{&image, logical, scaleX, scaleY};
   content.Paint(frame);
   return true;
 }

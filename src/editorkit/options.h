@@ -28,6 +28,9 @@ struct Options {
   std::function<plugin::EditorSize(plugin::EditorSize)> Constrain;
   // Render at the window's backing size rather than its reported size.
   bool BackingResolution = false;
+  // The window's own background (0xRRGGBB), shown before the first frame arrives and where a
+  // host makes the window larger than the frame; the content's background colour.
+  uint32_t Background = 0;
 };
 
 // The options with every default applied.

@@ -75,6 +75,7 @@ class view : public plugin::EditorView,
   std::shared_ptr<WindowOpener> windows;
   std::unique_ptr<native::Window> win;
   plugin::StopTimerFunction stop;
+  plugin::StopTimerFunction stopWatch;  // the host's watch of the window's descriptor, if any
   uint64_t gen = 0;
   bool dirty = false;
   double scale = 1;

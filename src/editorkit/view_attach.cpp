@@ -52,6 +52,7 @@ Error view::Attach(const plugin::EditorPlatform& platform, uintptr_t parent) {
   windowOptions.Size = {size.Width, size.Height};
   windowOptions.Title = opts.Title;
   windowOptions.Input = opts.Input;
+  windowOptions.Background = opts.Background;
   windowOptions.Handler = [this](native::Window* window, const native::Event& event) {
     return handle(window, event);
   };
@@ -73,6 +74,19 @@ Error view::Attach(const plugin::EditorPlatform& platform, uintptr_t parent) {
     return timerErr;
   }
   stop = std::move(stopTimer);
+
+  // Run loops that wake only for descriptors need the window's; the others refuse it, and the
+  // timer alone pumps. Events arrive on the same tick either way.
+  if (const int fd = win->Descriptor(); fd >= 0) {
+    auto [stopWatching, watchErr] = ctx.WatchDescriptor(fd, [this, g] {
+      if (gen == g) tick();
+    });
+    if (gen != g) {
+      if (stopWatching) stopWatching();
+      return ErrRemovedDuringTimerRegistration;
+    }
+    if (!watchErr) stopWatch = std::move(stopWatching);
+  }
 
   // A scale set before attaching: ask for the scaled size now that there is a window for it.
   if (target != size) {
@@ -96,10 +110,13 @@ Error view::Attach(const plugin::EditorPlatform& platform, uintptr_t parent) {
 void view::Remove() {
   if (!win) return;
   plugin::StopTimerFunction stopTimer = std::move(stop);
+  plugin::StopTimerFunction stopWatching = std::move(stopWatch);
   ++gen;
   std::unique_ptr<native::Window> closing = std::move(win);
   stop = nullptr;
+  stopWatch = nullptr;
   frame = Image{};
+  if (stopWatching) stopWatching();
   if (stopTimer) stopTimer();
   if (!closing->Closed()) closing->Close();
   closedWindows.push_back(std::move(closing));

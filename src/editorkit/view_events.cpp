@@ -47,7 +47,9 @@ bool view::handle(native::Window* window, native::Event event) {
     if (gen == g) Remove();
     return true;
   }
-  if (event.Kind == native::EventBackingChanged) dirty = true;
+  if (event.Kind == native::EventBackingChanged || event.Kind == native::EventResized) {
+    dirty = true;
+  }
   const bool used = content->Event(*this, event);
   if (gen == g) flush();
   return used;

@@ -56,6 +56,8 @@ Error view::SetScaleFactor(float factor) {
   const double previousScale = scale;
   target = scaled;
   scale = f;
+  // Before attaching, the scaled size is what the host reads back and gives the window.
+  if (!win) size = scaled;
   if (!win || target == size) return {};
   const uint64_t g = gen;
   Error err = ctx.RequestResize(scaled);
@@ -69,15 +71,21 @@ Error view::SetScaleFactor(float factor) {
 void view::flush() {
   if (!dirty || !win) return;
   dirty = false;
-  native::Point pixels;
-  if (opts.BackingResolution) {
-    pixels = win->BackingSize();
-  } else {
-    const native::Size reported = win->Size();
-    pixels = {reported.Width, reported.Height};
-  }
+  const native::Size reported = win->Size();
+  native::Point pixels{reported.Width, reported.Height};
+  if (opts.BackingResolution) pixels = win->BackingSize();
+  if (reported.Width <= 0 || reported.Height <= 0) return;
+  // The content keeps the scale of the size agreed with the host; a window the host made larger
+  // by itself (as embedders do to fit their own toolbars) shows more background, never a
+  // stretched content.
+  const plugin::EditorSize logical = content->LogicalSize();
+  if (logical.Width <= 0 || logical.Height <= 0) return;
+  const double backingX = static_cast<double>(pixels.X) / reported.Width;
+  const double backingY = static_cast<double>(pixels.Y) / reported.Height;
+  const double scaleX = backingX * size.Width / logical.Width;
+  const double scaleY = backingY * size.Height / logical.Height;
   const uint64_t g = gen;
-  if (!PaintFrame(*content, pixels.X, pixels.Y, frame)) return;
+  if (!PaintFrame(*content, pixels.X, pixels.Y, scaleX, scaleY, frame)) return;
   if (gen != g) return;
   // A window whose parent is gone refuses the frame; its destruction arrives as an event.
   win->Present(frame.View());

@@ -24,6 +24,8 @@ enum EventKind : uint8_t {
   EventClipboard = 14,
   EventBackingChanged = 15,
   EventKeyEquivalent = 16,
+  // The host resized the window itself (an embedder does); Size() answers the new size.
+  EventResized = 17,
 };
 
 enum Button : uint8_t {

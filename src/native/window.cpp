@@ -67,6 +67,11 @@ uintptr_t Window::NativeID() {
   return backend->nativeID();
 }
 
+int Window::Descriptor() {
+  if (closed) return -1;
+  return backend->descriptor();
+}
+
 bool Window::Alive() {
   if (closed) return false;
   return backend->alive();

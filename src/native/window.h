@@ -38,6 +38,9 @@ struct Options {
   std::string Title;  // written as WM_NAME; empty writes nothing
   InputMask Input = 0;
   native::Handler Handler;
+  // The colour (0xRRGGBB) the server shows where no frame has been presented yet, such as an
+  // area the host added by making the window larger than the last frame.
+  uint32_t Background = 0;
   bool X11Passive = false;  // no events, errors reported, frames shown through the background
 };
 
@@ -62,6 +65,9 @@ class Backend {
   virtual Result<std::unique_ptr<Window>> openPopup(Window* owner, const PopupOptions& options) = 0;
   virtual Error present(const RGBA& image) = 0;
   virtual int pump(int limit) = 0;
+  // The file descriptor that becomes readable when events are waiting for pump; -1 for a
+  // window without one.
+  virtual int descriptor() { return -1; }
   virtual void releaseCapture() = 0;
   virtual void requestClipboardText() = 0;
   virtual Error resize(native::Size size) = 0;
@@ -89,6 +95,10 @@ class Window {
   Point BackingSize();
   Error Present(const RGBA& image);
   int Pump(int limit);
+  // Readable when Pump has events to take (the display connection); -1 when closed or when the
+  // window has none. A run loop that wakes on it must still tick: events the connection
+  // already read are pumped only by a Pump.
+  int Descriptor();
   bool Alive();
   bool Capture();
   void ReleaseCapture();

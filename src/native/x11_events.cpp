@@ -50,6 +50,11 @@ int x11Window::pump(int limit) {
   return taken;
 }
 
+int x11Window::descriptor() {
+  if (popup || passive || closedBackend || d->conn == nullptr) return -1;
+  return xcb_get_file_descriptor(d->conn);
+}
+
 void handleX11Event(x11Display& d, xcb_generic_event_t* raw) {
   const uint8_t type = raw->response_type & 0x7F;
   if (type == 0) return;  // an error of an earlier unchecked request
@@ -111,6 +116,12 @@ void handleX11Event(x11Display& d, xcb_generic_event_t* raw) {
       if (auto window = target(event->event)) {
         window->focusChange(type == XCB_FOCUS_IN, event->mode, event->detail);
       }
+      return;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+      const auto* event = reinterpret_cast<xcb_configure_notify_event_t*>(raw);
+      if (event->event != event->window) return;
+      if (auto window = target(event->window)) window->configured(event->width, event->height);
       return;
     }
     case XCB_UNMAP_NOTIFY: {
@@ -218,6 +229,9 @@ void x11Window::embedMessage(const xcb_client_message_event_t& xevent) {
       return;
     case embedWindowDeactivate:
     case embedFocusOut:
+      // While a popup of ours is open, its grabs are what took the focus from the embedder's
+      // top level: the loss is ours, and passing it on would close the very popup.
+      if (!popups.empty()) return;
       event.Kind = EventFocusOut;
       deliver(event);
       return;
@@ -236,6 +250,19 @@ void x11Window::unmapped() {
   d->forgetKeys();
   Event event;
   event.Kind = EventFocusOut;
+  deliver(event);
+}
+
+void x11Window::configured(int32_t newWidth, int32_t newHeight) {
+  // Our own resizes set the size before the server confirms it; only the embedder's are news.
+  if (popup || (newWidth == width && newHeight == height) || newWidth < 1 || newHeight < 1) {
+    return;
+  }
+  width = newWidth;
+  height = newHeight;
+  frameOK = false;  // the last frame no longer covers the window: an expose waits for the next
+  Event event;
+  event.Kind = EventResized;
   deliver(event);
 }
 

@@ -116,7 +116,10 @@ Result<std::shared_ptr<x11Window>> openChild(const std::shared_ptr<x11Display>& 
   auto window =
       std::make_shared<x11Window>(d, handle, id, options.Input, options.X11Passive, false);
 
-  const uint32_t values[] = {0, 0, eventMask(options.X11Passive, false, options.Input)};
+  const uint32_t background = d->visual.Pixel(static_cast<uint8_t>(options.Background >> 16),
+                                              static_cast<uint8_t>(options.Background >> 8),
+                                              static_cast<uint8_t>(options.Background));
+  const uint32_t values[] = {background, 0, eventMask(options.X11Passive, false, options.Input)};
   auto create = xcb_create_window_checked(
       conn, XCB_COPY_FROM_PARENT, id, parent, 0, 0, static_cast<uint16_t>(options.Size.Width),
       static_cast<uint16_t>(options.Size.Height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,

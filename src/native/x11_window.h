@@ -92,6 +92,7 @@ class x11Window : public Backend, public std::enable_shared_from_this<x11Window>
   Result<std::unique_ptr<Window>> openPopup(Window* owner, const PopupOptions& options) override;
   Error present(const RGBA& image) override;
   int pump(int limit) override;
+  int descriptor() override;
   void releaseCapture() override;
   void requestClipboardText() override;
   Error resize(native::Size size) override;
@@ -112,6 +113,8 @@ class x11Window : public Backend, public std::enable_shared_from_this<x11Window>
   void embedMessage(const xcb_client_message_event_t& event);
   void receiveClipboard(const xcb_selection_notify_event_t& event);
   void unmapped();
+  // The window's geometry changed: a new size from the embedder is taken and announced.
+  void configured(int32_t newWidth, int32_t newHeight);
   void destroyed();
   void focusChange(bool in, uint8_t mode, uint8_t detail);
   void crossing(bool enter, const xcb_enter_notify_event_t& event);

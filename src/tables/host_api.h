@@ -65,6 +65,10 @@ CORVAN_EXPORT corvan::vst3::tresult requestPlugViewResize(void* view, corvan::vs
 // without a frame, a run loop or the loop's consent. The caller owns it until stopPlugViewTimer.
 CORVAN_EXPORT void* startPlugViewTimer(void* view, uintptr_t timerID, uint64_t milliseconds) noexcept;
 CORVAN_EXPORT void stopPlugViewTimer(void* timer) noexcept;
+// A watch of file descriptor `fd` registered with the frame's run loop (IEventHandler) that
+// ticks `timerID` whenever the loop finds it readable; null without a frame, a run loop or the
+// loop's consent. Stopped with stopPlugViewTimer, like a timer.
+CORVAN_EXPORT void* startPlugViewEventHandler(void* view, uintptr_t timerID, int fd) noexcept;
 // The same timer on the IRunLoop that `host` (any host object, such as a component handler)
 // answers; null when it offers none or refuses the timer. Stopped with stopPlugViewTimer.
 CORVAN_EXPORT void* startRunLoopTimer(void* host, uintptr_t timerID, uint64_t milliseconds) noexcept;

@@ -179,9 +179,9 @@ CORVAN_EXPORT vst3::tresult timer_queryInterface(void* self, const char* iid,
                                                  void** object) noexcept {
   if (object == nullptr || iid == nullptr) return vst3::kInvalidArgument;
   *object = nullptr;
-  if (!vst3::kFUnknownIid.Matches(iid) && !vst3::kITimerHandlerIid.Matches(iid)) {
-    return vst3::kNoInterface;
-  }
+  const vst3::Uid& own =
+      fromTimer(self)->descriptor ? vst3::kIEventHandlerIid : vst3::kITimerHandlerIid;
+  if (!vst3::kFUnknownIid.Matches(iid) && !own.Matches(iid)) return vst3::kNoInterface;
   *object = self;
   addRefTimer(fromTimer(self));
   return vst3::kResultOk;
@@ -200,12 +200,58 @@ CORVAN_EXPORT void timer_onTimer(void* self) noexcept {
   releaseTimer(timer);
 }
 
+// The watched descriptor is readable: the same tick as the timer's.
+CORVAN_EXPORT void timer_onFDIsSet(void* self, int) noexcept { timer_onTimer(self); }
+
 namespace {
 
 constexpr vst3::ITimerHandlerVtbl timer_vtable = {
     {timer_queryInterface, timer_addRef, timer_release},
     timer_onTimer,
 };
+
+constexpr vst3::IEventHandlerVtbl descriptor_vtable = {
+    {timer_queryInterface, timer_addRef, timer_release},
+    timer_onFDIsSet,
+};
+
+// The frame's run loop with one reference for the caller, or null.
+vst3::IRunLoop* runLoopOf(void* host) {
+  auto* unknown = static_cast<vst3::FUnknown*>(host);
+  if (unknown == nullptr || unknown->vtbl == nullptr || unknown->vtbl->queryInterface == nullptr) {
+    return nullptr;
+  }
+  void* answer = nullptr;
+  vst3::tresult found = unknown->vtbl->queryInterface(
+      unknown, reinterpret_cast<const char*>(vst3::kIRunLoopIid.bytes), &answer);
+  if (found != vst3::kResultOk || answer == nullptr) return nullptr;
+  return static_cast<vst3::IRunLoop*>(answer);
+}
+
+// A registration record for `loop`, whose reference it takes over; null (and the reference
+// dropped) when allocation fails.
+PlugViewTimer* newRegistration(vst3::IRunLoop* loop, uintptr_t timerID, bool descriptor) {
+  auto* timer = new (std::nothrow) PlugViewTimer{};
+  if (timer == nullptr) {
+    loop->vtbl->unknown.release(loop);
+    return nullptr;
+  }
+  timer->iface = descriptor ? static_cast<const void*>(&descriptor_vtable) : &timer_vtable;
+  timer->id = timerID;
+  timer->loop = loop;
+  timer->descriptor = descriptor;
+  timer->references.store(1, std::memory_order_relaxed);  // the caller's, until stopped
+  return timer;
+}
+
+// The loop refused the registration: the record and the loop's reference go.
+void* refused(PlugViewTimer* timer) {
+  vst3::IRunLoop* loop = timer->loop;
+  timer->id = 0;
+  releaseTimer(timer);
+  loop->vtbl->unknown.release(loop);
+  return nullptr;
+}
 
 }  // namespace
 
@@ -218,30 +264,29 @@ CORVAN_EXPORT void* startPlugViewTimer(void* native, uintptr_t timerID,
 
 CORVAN_EXPORT void* startRunLoopTimer(void* host, uintptr_t timerID,
                                       uint64_t milliseconds) noexcept {
-  auto* unknown = static_cast<vst3::FUnknown*>(host);
-  if (unknown == nullptr || unknown->vtbl == nullptr || unknown->vtbl->queryInterface == nullptr) {
-    return nullptr;
-  }
-  void* answer = nullptr;
-  vst3::tresult found = unknown->vtbl->queryInterface(
-      unknown, reinterpret_cast<const char*>(vst3::kIRunLoopIid.bytes), &answer);
-  if (found != vst3::kResultOk || answer == nullptr) return nullptr;
-  auto* loop = static_cast<vst3::IRunLoop*>(answer);  // this reference belongs to the timer
-  auto* timer = new (std::nothrow) PlugViewTimer{};
-  if (timer == nullptr) {
+  vst3::IRunLoop* loop = runLoopOf(host);  // this reference belongs to the timer
+  if (loop == nullptr) return nullptr;
+  PlugViewTimer* timer = newRegistration(loop, timerID, false);
+  if (timer == nullptr) return nullptr;
+  auto* handler = reinterpret_cast<vst3::ITimerHandler*>(timer);
+  if (loop->vtbl->registerTimer(loop, handler, milliseconds) == vst3::kResultOk) return timer;
+  return refused(timer);
+}
+
+CORVAN_EXPORT void* startPlugViewEventHandler(void* native, uintptr_t timerID, int fd) noexcept {
+  vst3::IPlugFrame* frame = static_cast<PlugView*>(native)->frame;
+  if (frame == nullptr) return nullptr;
+  vst3::IRunLoop* loop = runLoopOf(frame);
+  if (loop == nullptr) return nullptr;
+  if (loop->vtbl->registerEventHandler == nullptr) {
     loop->vtbl->unknown.release(loop);
     return nullptr;
   }
-  timer->iface = &timer_vtable;
-  timer->id = timerID;
-  timer->loop = loop;
-  timer->references.store(1, std::memory_order_relaxed);  // the caller's, until stopped
-  auto* handler = reinterpret_cast<vst3::ITimerHandler*>(timer);
-  if (loop->vtbl->registerTimer(loop, handler, milliseconds) == vst3::kResultOk) return timer;
-  timer->id = 0;
-  releaseTimer(timer);
-  loop->vtbl->unknown.release(loop);
-  return nullptr;
+  PlugViewTimer* watch = newRegistration(loop, timerID, true);
+  if (watch == nullptr) return nullptr;
+  auto* handler = reinterpret_cast<vst3::IEventHandler*>(watch);
+  if (loop->vtbl->registerEventHandler(loop, handler, fd) == vst3::kResultOk) return watch;
+  return refused(watch);
 }
 
 // Clears the id first, so a tick already on its way does nothing.
@@ -250,7 +295,11 @@ CORVAN_EXPORT void stopPlugViewTimer(void* self) noexcept {
   PlugViewTimer* timer = fromTimer(self);
   vst3::IRunLoop* loop = timer->loop;
   timer->id = 0;
-  loop->vtbl->unregisterTimer(loop, reinterpret_cast<vst3::ITimerHandler*>(timer));
+  if (timer->descriptor) {
+    loop->vtbl->unregisterEventHandler(loop, reinterpret_cast<vst3::IEventHandler*>(timer));
+  } else {
+    loop->vtbl->unregisterTimer(loop, reinterpret_cast<vst3::ITimerHandler*>(timer));
+  }
   loop->vtbl->unknown.release(loop);
   releaseTimer(timer);
 }

@@ -30,11 +30,15 @@ struct PlugView {
 };
 static_assert(offsetof(PlugView, iface) == 0);
 
+// A run-loop registration that forwards to a timer id: a timer (ITimerHandler) or, with
+// `descriptor` set, a file-descriptor watch (IEventHandler). Both interfaces have the same
+// layout, one method after FUnknown's, and both forward as a tick.
 struct PlugViewTimer {
-  const vst3::ITimerHandlerVtbl* iface;  // a pointer to the record is its ITimerHandler pointer
-  vst3::IRunLoop* loop;                  // the run loop it is registered with; one reference
+  const void* iface;     // a pointer to the record is its ITimerHandler or IEventHandler pointer
+  vst3::IRunLoop* loop;  // the run loop it is registered with; one reference
   std::atomic<uint32_t> references;
-  uintptr_t id;  // the timer id its ticks carry; 0 once stopped. [UI thread]
+  uintptr_t id;     // the timer id its ticks carry; 0 once stopped. [UI thread]
+  bool descriptor;  // registered with registerEventHandler rather than registerTimer
 };
 static_assert(offsetof(PlugViewTimer, iface) == 0);
 

@@ -1,7 +1,8 @@
 // A factory program loaded by the plug-in reaches the host: inside process as output parameter
-// changes at the program's sample position, and on the controller side as one
-// restartComponent(kParamValuesChanged) from a later run-loop tick, never from inside the host
-// call that loaded it.
+// changes at the program's sample position, and on the controller side as edits of the values
+// it changed (at a later run-loop tick or the host's next getState) and one
+// restartComponent(kParamValuesChanged) from a later tick, never from inside the host call that
+// loaded it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "controller_fixture.h"
+#include "errors/format.h"
 #include "support/host/fake_events.h"
 #include "support/host/process_data.h"
 #include "support/streams/fake_host_stream.h"
@@ -69,6 +71,23 @@ class ProgramHostTest : public ControllerTest {
     }
     EXPECT_EQ(BridgeEditControllerSetComponentHandler(id_, host.handler()), vst3::kResultOk);
     return host;
+  }
+  // The host's calls in order: "begin 10", "perform 10 0.7", "end 10", "restart".
+  static std::vector<std::string> heard(const FakeComponentHandler& host) {
+    std::vector<std::string> seen;
+    for (const auto& call : host.calls()) {
+      if (call.method == "beginEdit") seen.push_back(Errorf("begin %d", call.id).Text());
+      if (call.method == "performEdit") {
+        seen.push_back(Errorf("perform %d %g", call.id, call.value).Text());
+      }
+      if (call.method == "endEdit") seen.push_back(Errorf("end %d", call.id).Text());
+      if (call.method == "restartComponent") seen.push_back("restart");
+    }
+    return seen;
+  }
+  vst3::tresult readControllerState() {
+    corvan::fakes::FakeHostStream stream;
+    return BridgeEditControllerGetState(id_, stream.Stream());
   }
   static int restarts(const FakeComponentHandler& host) {
     int count = 0;
@@ -135,9 +154,7 @@ TEST_F(ProgramHostTest, NoRestartHappensInsideTheCallsThatChangeValues) {
     // restartComponent would hang here: the fake fails the test instead.
     std::string inside;
     host.duringCall = [&](const FakeComponentHandler::Call& call) {
-      if (call.method == "restartComponent" && !inside.empty()) {
-        ADD_FAILURE() << "restartComponent called from inside " << inside;
-      }
+      if (!inside.empty()) ADD_FAILURE() << call.method << " called from inside " << inside;
     };
     corvan::fakes::FakeHostStream saved;
     ASSERT_EQ(BridgeComponentGetState(id_, saved.Stream()), vst3::kResultOk);
@@ -172,15 +189,103 @@ TEST_F(ProgramHostTest, NoRestartHappensInsideTheCallsThatChangeValues) {
   }
 }
 
-TEST_F(ProgramHostTest, WhileProcessingTheRestartWaitsForTheAudioThreadToLoadTheProgram) {
+// Program 3 sets Time 0.7, Mix 0.9 and Mode 0.5, which Mode shows already: the host hears the
+// two values it changed, each as one edit.
+const std::vector<std::string> programThreeEdits = {"begin 10", "perform 10 0.7", "end 10",
+                                                    "begin 11", "perform 11 0.9", "end 11"};
+
+TEST_F(ProgramHostTest, TheHostsControlsHearTheValuesAProgramChanged) {
+  std::vector<std::string> thenRestart = programThreeEdits;
+  thenRestart.push_back("restart");
+  struct Case {
+    const char* name;
+    bool runLoop;
+    bool readsState;  // the host reads the controller's state before its loop ticks
+    std::vector<std::string> atGetState, afterTicks;
+  };
+  for (const Case& c : {
+           Case{"no run loop: the edits at the next getState", false, true, programThreeEdits,
+                programThreeEdits},
+           Case{"no run loop and no getState yet: nothing", false, false, {}, {}},
+           Case{
+               "a run loop: the edits on the tick, then the restart", true, false, {}, thenRestart},
+           Case{"a getState before the tick: the edits there, the restart on the tick", true, true,
+                programThreeEdits, thenRestart},
+       }) {
+    SCOPED_TRACE(c.name);
+    FakePlugFrame loop;
+    createInstance();
+    FakeComponentHandler& host = connectHandler(c.runLoop ? &loop : nullptr);
+    ASSERT_EQ(select(0.75), vst3::kResultOk);
+    EXPECT_TRUE(heard(host).empty()) << "nothing from inside setParamNormalized";
+    if (c.readsState) {
+      ASSERT_EQ(readControllerState(), vst3::kResultOk);
+    }
+    EXPECT_EQ(heard(host), c.atGetState);
+    loop.fireAll();
+    EXPECT_EQ(heard(host), c.afterTicks);
+    // Every value is told once, whatever comes later.
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_EQ(readControllerState(), vst3::kResultOk);
+      loop.fireAll();
+    }
+    EXPECT_EQ(heard(host), c.runLoop ? thenRestart : programThreeEdits);
+    EXPECT_TRUE(loop.timers().empty());
+    releaseAll();
+  }
+}
+
+TEST_F(ProgramHostTest, OnlyTheValuesThatDifferFromTheLastToldAreEdits) {
+  createInstance();
+  FakeComponentHandler& host = connectHandler(nullptr);
+  ASSERT_EQ(select(0.75), vst3::kResultOk);  // program 3
+  ASSERT_EQ(select(1.0), vst3::kResultOk);   // program 4 before the host heard of 3: Mode 1
+  ASSERT_EQ(readControllerState(), vst3::kResultOk);
+  EXPECT_EQ(heard(host), (std::vector<std::string>{"begin 10", "perform 10 0.7", "end 10",
+                                                   "begin 11", "perform 11 0.9", "end 11",
+                                                   "begin 12", "perform 12 1", "end 12"}));
+  ASSERT_EQ(select(0.25), vst3::kResultOk);  // program 1: Time 0.3, the rest stays
+  ASSERT_EQ(readControllerState(), vst3::kResultOk);
+  ASSERT_EQ(heard(host).size(), 12u);
+  EXPECT_EQ(heard(host).back(), "end 10");
+  EXPECT_EQ(heard(host)[10], "perform 10 0.3");
+}
+
+TEST_F(ProgramHostTest, AHostThatAnswersEditsBySettingTheValuesAgainHearsThemOnce) {
+  FakePlugFrame loop;
+  createInstance();
+  FakeComponentHandler& host = connectHandler(&loop);
+  // As hosts that pass every edit back to the controller, the program's own value included.
+  host.duringCall = [&](const FakeComponentHandler::Call& call) {
+    if (call.method != "performEdit") return;
+    EXPECT_EQ(BridgeEditControllerSetParamNormalized(id_, call.id, call.value), vst3::kResultOk);
+    EXPECT_EQ(select(0.75), vst3::kResultOk);
+  };
+  ASSERT_EQ(select(0.75), vst3::kResultOk);
+  for (int round = 0; round < 3; ++round) {
+    loop.fireAll();
+    ASSERT_EQ(readControllerState(), vst3::kResultOk);
+  }
+  std::vector<std::string> once = programThreeEdits;
+  once.push_back("restart");
+  EXPECT_EQ(heard(host), once);
+  EXPECT_EQ(probe().appliedPrograms, (std::vector<int32_t>{3}));
+  EXPECT_TRUE(loop.timers().empty());
+}
+
+TEST_F(ProgramHostTest, WhileProcessingTheNoticesWaitForTheAudioThreadToLoadTheProgram) {
   FakePlugFrame loop;
   createInstance();
   startProcessing();
   FakeComponentHandler& host = connectHandler(&loop);
   ASSERT_EQ(select(0.75), vst3::kResultOk);
   loop.fireAll();
-  EXPECT_EQ(restarts(host), 0) << "the host would read the old values";
+  ASSERT_EQ(readControllerState(), vst3::kResultOk);
+  EXPECT_TRUE(heard(host).empty()) << "the host would hear the old values";
   EXPECT_EQ(process().size(), 2u);
+  EXPECT_TRUE(heard(host).empty()) << "no edit from the audio thread";
+  ASSERT_EQ(readControllerState(), vst3::kResultOk);
+  EXPECT_EQ(heard(host), programThreeEdits);
   loop.fireAll();
   EXPECT_EQ(restarts(host), 1);
   EXPECT_TRUE(loop.timers().empty());

@@ -3,7 +3,9 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "vst3/plugin_base.h"
@@ -14,12 +16,25 @@ inline std::string libraryPath() {
   return std::string(TOVRA_BUNDLE_PATH) + "/Contents/x86_64-linux/TovraReverb.so";
 }
 
-// The library stays loaded for the whole test process: with its C++ runtime linked in, an
-// unload would leave the runtime's own allocations unreachable, which the leak checker
-// reports although no host-visible memory is lost.
+// The library stays loaded for the whole test process, as a host keeps a plug-in it uses;
+// unloading is tested in child processes on private copies (unload_test.cpp).
 inline void* openLibrary() {
   static void* library = dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
   return library;
+}
+
+// A copy of the library in a directory of this process's own, so that loading it maps a library
+// the process does not hold already (for unloading in a child process); empty when it cannot be
+// made.
+inline std::filesystem::path privateLibraryCopy() {
+  namespace fs = std::filesystem;
+  std::error_code failed;
+  const fs::path directory =
+      fs::temp_directory_path() / ("tovra-unload-" + std::to_string(getpid()));
+  fs::create_directories(directory, failed);
+  const fs::path copy = directory / "TovraReverbCopy.so";
+  fs::copy_file(libraryPath(), copy, fs::copy_options::overwrite_existing, failed);
+  return failed ? fs::path() : copy;
 }
 
 class BundleTest : public ::testing::Test {

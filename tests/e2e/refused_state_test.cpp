@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "instance_fixture.h"
 #include "vst3/edit_controller.h"
@@ -16,11 +17,22 @@ namespace {
 constexpr size_t kStateSize = 198;
 constexpr size_t kCustomLengthOffset = 66;
 constexpr size_t kFirstBankValueOffset = 78;
+// Where the bank block ("PB01" and the slots) starts in each format version.
+constexpr size_t kBankOffsetVersion2 = 74;
+constexpr size_t kBankOffsetVersion1 = 66;
 
 // The bundle is reached only through its entry points, so the state's little-endian fields
 // are written here.
 void PutUint64(uint8_t* out, uint64_t value) {
   for (int i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// The same state in the first format version: version 1 and no length field, the bank running
+// to the end of the stream.
+std::vector<uint8_t> versionOne(std::vector<uint8_t> state) {
+  state[6] = 1;
+  state.erase(state.begin() + kCustomLengthOffset, state.begin() + kCustomLengthOffset + 8);
+  return state;
 }
 
 class RefusedStateTest : public InstanceTest {
@@ -111,6 +123,77 @@ TEST_F(RefusedStateTest, TheSameStateWholeIsTaken) {
     EXPECT_EQ(state(), foreign) << entry;
   }
   EXPECT_EQ(select(0.5), std::vector<double>(3, 0.125));
+}
+
+// How a host hands over its stream: seekable or not, and the most bytes one read returns.
+struct StreamShape {
+  const char* name;
+  bool seekable;
+  int32_t readChunk;
+};
+constexpr StreamShape kShapes[] = {
+    {"seekable, one read", true, std::numeric_limits<int32_t>::max()},
+    {"seekable, 1-byte reads", true, 1},
+    {"unseekable, one read", false, std::numeric_limits<int32_t>::max()},
+    {"unseekable, 1-byte reads", false, 1},
+    {"unseekable, 7-byte reads", false, 7},
+    {"unseekable, 4095-byte reads", false, 4095},
+};
+
+TEST_F(RefusedStateTest, AStateInShortReadsIsTakenWhole) {
+  const std::vector<uint8_t> foreign = foreignState();
+  const std::pair<const char*, std::vector<uint8_t>> versions[] = {
+      {"version 2", foreign}, {"version 1", versionOne(foreign)}};
+  for (const auto& [version, bytes] : versions) {
+    for (const StreamShape& shape : kShapes) {
+      for (const auto& [entry, load] : loads()) {
+        // Start from other values each time, so that taking the state shows.
+        select(0.75);
+        fakes::FakeHostStream host(bytes);
+        host.seekable = shape.seekable;
+        host.readChunk = shape.readChunk;
+        EXPECT_EQ(load(host.Stream()), vst3::kResultOk)
+            << version << ", " << shape.name << ", " << entry;
+        EXPECT_EQ(state(), foreign) << version << ", " << shape.name << ", " << entry;
+      }
+    }
+  }
+}
+
+TEST_F(RefusedStateTest, AReadFailureAnywhereRefusesTheWholeState) {
+  const std::vector<uint8_t> before = state();
+  const std::vector<uint8_t> foreign = foreignState();
+  struct Failure {
+    const char* version;
+    std::vector<uint8_t> bytes;
+    size_t offset;
+  };
+  const Failure failures[] = {
+      {"version 2, first byte", foreign, 0},
+      {"version 2, inside a parameter record", foreign, 20},
+      {"version 2, custom marker", foreign, 62},
+      {"version 2, bank's first byte", foreign, kBankOffsetVersion2},
+      {"version 2, a bank value", foreign, kFirstBankValueOffset + 9},
+      {"version 2, last byte", foreign, kStateSize - 1},
+      {"version 1, custom marker", versionOne(foreign), 62},
+      {"version 1, bank's first byte", versionOne(foreign), kBankOffsetVersion1},
+      {"version 1, a bank value", versionOne(foreign), kBankOffsetVersion1 + 20},
+      {"version 1, last byte", versionOne(foreign), kStateSize - 9},
+  };
+  for (const Failure& failure : failures) {
+    for (const StreamShape& shape : kShapes) {
+      for (const auto& [entry, load] : loads()) {
+        fakes::FakeHostStream host(failure.bytes);
+        host.seekable = shape.seekable;
+        host.readChunk = shape.readChunk;
+        host.failReadAt = static_cast<int64_t>(failure.offset);
+        EXPECT_EQ(load(host.Stream()), vst3::kResultFalse)
+            << failure.version << ", " << shape.name << ", " << entry;
+        EXPECT_EQ(state(), before) << failure.version << ", " << shape.name << ", " << entry;
+      }
+    }
+  }
+  EXPECT_NE(select(0.5), std::vector<double>(3, 0.125));
 }
 
 }  // namespace

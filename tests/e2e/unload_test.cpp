@@ -31,16 +31,12 @@ enum unloadOutcome : int {
 // library, then let the thread end.
 int audioThreadOutlivesLibrary() {
   namespace fs = std::filesystem;
-  std::error_code failed;
-  const fs::path directory =
-      fs::temp_directory_path() / ("tovra-unload-" + std::to_string(getpid()));
-  fs::create_directories(directory, failed);
-  const fs::path copy = directory / "TovraReverbCopy.so";
-  fs::copy_file(libraryPath(), copy, fs::copy_options::overwrite_existing, failed);
-  if (failed) return kNoCopy;
+  const fs::path copy = privateLibraryCopy();
+  if (copy.empty()) return kNoCopy;
 
   void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
-  fs::remove_all(directory, failed);
+  std::error_code failed;
+  fs::remove_all(copy.parent_path(), failed);
   if (library == nullptr) return kNoLibrary;
   auto entry = reinterpret_cast<bool (*)(void*)>(dlsym(library, "ModuleEntry"));
   auto exitModule = reinterpret_cast<bool (*)()>(dlsym(library, "ModuleExit"));

@@ -122,9 +122,12 @@ TEST_F(DirectKitTest, AttachmentsEndedEarlyLeaveNoWindowAndNoTimer) {
        [&](DirectKitTest& t) { t.timerError = timerRefused; },
        "not implemented",
        {"StartTimer", "Detached"}},
-      {"removed inside the scaled resize request",
+      {"removed inside the request for a scale the host granted but never gave",
        [](DirectKitTest& t) {
+         ASSERT_FALSE(t.editor->Attach("X11EmbedWindowID", 1));
          ASSERT_FALSE(t.scale(1.5f));
+         t.editor->Remove();
+         t.log.clear();
          t.duringResize = [&t] { t.editor->Remove(); };
        },
        "editorkit: view removed during attachment",
@@ -160,17 +163,16 @@ TEST_F(DirectKitTest, AttachmentsEndedEarlyLeaveNoWindowAndNoTimer) {
   }
 }
 
-TEST_F(DirectKitTest, AScaleSetBeforeAttachingIsAskedForRightAfterOpening) {
+TEST_F(DirectKitTest, AScaleSetBeforeAttachingOpensTheWindowAtTheScaledSize) {
   options.Scalable = true;
   make();
   ASSERT_FALSE(scale(1.5f));
   EXPECT_TRUE(resizeRequests.empty()) << "no window yet, nothing to ask for";
   EXPECT_EQ(editor->InitialSize(), (plugin::EditorSize{480, 294}));
-  resizeAnswer = Error::New("host resizeView returned 1");
-  ASSERT_FALSE(editor->Attach("X11EmbedWindowID", 1)) << "a refused resize is no failure";
-  EXPECT_EQ(log, (Calls{"StartTimer", "RequestResize 480x294", "Attached", "Paint"}));
-  EXPECT_EQ(editor->InitialSize(), (plugin::EditorSize{320, 196})) << "stays at the host's size";
-  EXPECT_EQ(window().LastFrame.Width, 320);
+  ASSERT_FALSE(editor->Attach("X11EmbedWindowID", 1));
+  EXPECT_EQ(log, (Calls{"StartTimer", "Attached", "Paint"})) << "the host sized it already";
+  EXPECT_EQ(window().size(), (native::Size{480, 294}));
+  EXPECT_EQ(window().LastFrame.Width, 480);
 }
 
 TEST_F(DirectKitTest, AHostThatAnswersTheRequestResizesTheWindowBeforeThePaint) {

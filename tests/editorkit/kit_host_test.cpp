@@ -39,40 +39,38 @@ TEST_F(KitTest, TheHostsRunLoopDrivesTheEditorBetweenAttachedAndRemoved) {
   EXPECT_EQ(wheel(1), vst3::kResultFalse) << "no input without a window";
 }
 
-TEST_F(KitTest, AScaleBeforeAttachingAsksTheHostForTheScaledSize) {
+TEST_F(KitTest, GetSizeAnswersTheScaleSetBeforeAttaching) {
   struct Case {
-    const char* name;
-    bool hostAnswers;
-    native::Size window;
+    float factor;
+    vst3::tresult answer;
+    int32_t width, height;
   };
   options.Scalable = true;
-  for (const Case& c : {Case{"granted", true, {480, 294}}, Case{"refused", false, {320, 196}}}) {
-    SCOPED_TRACE(c.name);
+  for (const Case& c : {Case{1, vst3::kResultOk, 320, 196}, Case{1.5f, vst3::kResultOk, 480, 294},
+                        Case{2, vst3::kResultOk, 640, 392}, Case{3, vst3::kResultOk, 960, 588},
+                        Case{0.25f, vst3::kResultFalse, 320, 196}}) {
+    SCOPED_TRACE(c.factor);
     createView();
-    ASSERT_EQ(scale(1.5f), vst3::kResultOk);
-    host.resizeRequests.clear();
-    host.resizeAnswer = c.hostAnswers ? vst3::kResultOk : vst3::kResultFalse;
-    host.duringResize = [&](vst3::IPlugView* asked, vst3::ViewRect* size) {
-      if (c.hostAnswers) asked->vtbl->onSize(asked, size);
-    };
-    ASSERT_EQ(attach(), vst3::kResultOk);
-    ASSERT_EQ(host.resizeRequests.size(), 1u);
-    EXPECT_TRUE(sameRect(host.resizeRequests[0], {0, 0, 480, 294}));
-    EXPECT_EQ(window().size(), c.window);
-    EXPECT_EQ(window().LastFrame.Width, c.window.Width);
+    ASSERT_EQ(scale(c.factor), c.answer);
     vst3::ViewRect rect{};
     ASSERT_EQ(view->vtbl->getSize(view, &rect), vst3::kResultOk);
-    EXPECT_EQ(rect.right, c.window.Width);
+    EXPECT_TRUE(sameRect(rect, {0, 0, c.width, c.height}));
+    // The window opens at the size the host read, without asking for another.
+    ASSERT_EQ(attach(), vst3::kResultOk);
+    EXPECT_TRUE(host.resizeRequests.empty());
+    EXPECT_EQ(window().size(), (native::Size{c.width, c.height}));
+    EXPECT_EQ(window().LastFrame.Width, c.width);
     ASSERT_EQ(removed(), vst3::kResultOk);
     releaseInstance();
-    host.duringResize = nullptr;
   }
 }
 
 TEST_F(KitTest, AHostThatReleasesTheViewInsideResizeViewLeavesNothingOpen) {
   options.Scalable = true;
   createView();
-  ASSERT_EQ(scale(2), vst3::kResultOk);
+  ASSERT_EQ(attach(), vst3::kResultOk);
+  ASSERT_EQ(scale(2), vst3::kResultOk);  // granted, but the host never resizes
+  ASSERT_EQ(removed(), vst3::kResultOk);
   host.duringResize = [&](vst3::IPlugView* asked, vst3::ViewRect*) {
     asked->vtbl->setFrame(asked, nullptr);
     asked->vtbl->unknown.release(asked);

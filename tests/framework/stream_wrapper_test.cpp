@@ -213,7 +213,13 @@ TEST(ReadAllTest, StreamThatCannotTellIsReadInChunks) {
   auto [rest, restErr] = StreamWrapper(unseekable.Stream()).ReadAll();
   EXPECT_FALSE(restErr);
   EXPECT_EQ(rest, counting(5000));
-  EXPECT_EQ(unseekable.readCalls, 2);  // a short chunk ends the loop
+  // Only a read of 0 bytes ends it: hosts hand out streams in pieces of any size.
+  EXPECT_EQ(unseekable.readRequests, (std::vector<int32_t>{4096, 4096, 4096}));
+
+  FakeHostStream pieces(counting(5000));
+  pieces.seekable = false;
+  pieces.readChunk = 7;
+  EXPECT_EQ(StreamWrapper(pieces.Stream()).ReadAll().value, counting(5000));
 
   FakeHostStream seekFails(counting(10));
   seekFails.seekResult = kResultFalse;

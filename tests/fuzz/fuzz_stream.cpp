@@ -149,8 +149,9 @@ void fuzzStreamWrapper(FuzzedDataProvider& input) {
   host.failReadAfter =
       input.ConsumeIntegralInRange(0, 7) == 0 ? input.ConsumeIntegralInRange(0, 4) : -1;
   host.reportNegativeReadCount = input.ConsumeIntegralInRange(0, 15) == 0;
-  // Below the wrapper's 4096-byte chunk: a host that claims a full chunk on every read of an
-  // ended stream is read to the 256 MiB limit by design, which only slows the search.
+  // Below the wrapper's 4096-byte chunk, and added only to reads that copied something: a host
+  // that claimed bytes on every read of an ended stream would be read to the 256 MiB limit by
+  // design, which only slows the search.
   host.overReportedBytes =
       input.ConsumeIntegralInRange(0, 3) == 0 ? input.ConsumeIntegralInRange(1, 4095) : 0;
   host.writeLimit = input.ConsumeBool() ? std::numeric_limits<int64_t>::max()

@@ -232,6 +232,36 @@ TEST_F(NativeWindow, ResizeChangesTheWindowAndTheNextFrame) {
   EXPECT_EQ(pixelAt(child, 300, 198), expected(300, 198, 0));
 }
 
+TEST_F(NativeWindow, AnEmbedderResizeIsAnnouncedAndShowsTheBackgroundColour) {
+  EventLog log;
+  Options o = options(100, 80);
+  o.Handler = log.handler();
+  o.Background = 0x1D2A3F;
+  auto window = open(o);
+  const xcb_window_t child = children(parent).at(0);
+  const std::vector<uint8_t> background{0x3F, 0x2A, 0x1D};
+  const auto backgroundAt = [&](int x, int y) {
+    const std::vector<uint8_t> pixel = pixelAt(child, x, y);
+    return pixel.size() >= 3 &&
+           std::vector<uint8_t>(pixel.begin(), pixel.begin() + 3) == background;
+  };
+  EXPECT_TRUE(waitUntil([&] { return backgroundAt(50, 40); })) << "before any frame";
+
+  ASSERT_FALSE(window->Resize({120, 90}));  // our own resize is no news to the handler
+  settle(*window);
+  const uint32_t larger[] = {150, 100};
+  xcb_configure_window(conn, child, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, larger);
+  sync();
+  ASSERT_TRUE(waitUntil([&] { return !log.of(EventResized).empty(); }, [&] { window->Pump(64); }));
+  EXPECT_EQ(log.of(EventResized).size(), 1u);
+  EXPECT_EQ(window->Size(), (Size{150, 100}));
+  EXPECT_TRUE(waitUntil([&] { return backgroundAt(140, 95); })) << "the area the embedder added";
+  Frame frame(150, 100);
+  ASSERT_FALSE(window->Present(frame.image));
+  settle(*window);
+  EXPECT_EQ(pixelAt(child, 149, 99), expected(149, 99, 0));
+}
+
 TEST_F(NativeWindow, ParentDestroyedUnderAnOpenWindow) {
   EventLog log;
   Options o = options(100, 80);

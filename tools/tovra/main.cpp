@@ -1,4 +1,6 @@
 // tovra: a command-line host for VST3 bundles on Linux.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -67,7 +69,8 @@ bool commandHelp(const std::string& name) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The command the words name, run; its exit status.
+static int runCommand(int argc, char** argv) {
   if (argc < 2) {
     usage(stderr);
     return 1;
@@ -102,4 +105,21 @@ int main(int argc, char** argv) {
   if (command == "snapshot") return tovra::tool::RunSnapshot(words, stdout, stderr);
   std::fprintf(stderr, "tovra: unknown command %s (see tovra --help)\n", command.c_str());
   return 1;
+}
+
+int main(int argc, char** argv) {
+  // A reader that quits (a pipe into `head`, a player closed early) becomes a write error that
+  // the command reports in one line and a non-zero exit, not a silent death by SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
+  const int status = runCommand(argc, argv);
+  // What went to standard output through stdio must have arrived as well; a command that failed
+  // has said why already.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    const int error = errno != 0 ? errno : EIO;
+    if (status == 0) {
+      std::fprintf(stderr, "tovra: standard output: %s\n", std::strerror(error));
+      return 1;
+    }
+  }
+  return status;
 }

@@ -221,7 +221,7 @@ int RunRender(const std::vector<std::string>& words, std::FILE* out, std::FILE* 
   if (failure = writer->Commit(); !failure.empty()) return fail(failure);
   // Standard output carries the sound itself then; the summary goes beside the progress.
   std::fprintf(IsStandardOutput(outputPath) ? errors : out, "%s\n",
-               report.Line(outputPath, input.sampleRate()).c_str());
+               report.Line(outputPath, input.sampleRate(), input.nonFiniteSamples()).c_str());
   return 0;
 }
 

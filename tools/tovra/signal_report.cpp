@@ -52,13 +52,20 @@ std::string Decibels(double value) {
   return text;
 }
 
-std::string SignalReport::Line(const std::string& path, int sampleRate) const {
+std::string SignalReport::Line(const std::string& path, int sampleRate,
+                               size_t nonFiniteInputSamples) const {
   char text[160];
   double rate = static_cast<double>(sampleRate);
   std::snprintf(text, sizeof(text), ": %.2f s, peak %s dBFS, RMS %s dBFS, audible tail %.2f s",
                 static_cast<double>(frames_) / rate, Decibels(peak_).c_str(),
                 Decibels(rms()).c_str(), static_cast<double>(audibleTailFrames()) / rate);
-  return path + text;
+  std::string line = path + text;
+  // A NaN or an infinity in the input is a fault upstream that the user should hear of.
+  if (nonFiniteInputSamples > 0) {
+    line += ", " + std::to_string(nonFiniteInputSamples) + " non-finite input sample" +
+            (nonFiniteInputSamples == 1 ? "" : "s");
+  }
+  return line;
 }
 
 }  // namespace tovra::tool

@@ -23,8 +23,9 @@ class SignalReport {
   size_t frames() const { return frames_; }
   // Frames after the input up to the end of the last window above peak − 60 dB.
   size_t audibleTailFrames() const;
-  // "PATH: 3.20 s, peak -6.02 dBFS, RMS -20.31 dBFS, audible tail 1.25 s"
-  std::string Line(const std::string& path, int sampleRate) const;
+  // "PATH: 3.20 s, peak -6.02 dBFS, RMS -20.31 dBFS, audible tail 1.25 s", and when the input
+  // held any, ", 3 non-finite input samples".
+  std::string Line(const std::string& path, int sampleRate, size_t nonFiniteInputSamples) const;
 
   // The resolution of the tail measurement, in frames.
   static constexpr size_t kWindow = 32;

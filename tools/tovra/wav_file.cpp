@@ -1,43 +1,16 @@
 #include "tovra/wav_file.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace tovra::tool {
-namespace {
-
-// The temporary file being written, for the interrupt handler: a user who stops a long render
-// with Ctrl-C gets no stray hidden file. Written only outside the handler, before it can run.
-char pendingTemporary[4096];
-volatile sig_atomic_t pendingSet = 0;
-
-void removePendingAndExit(int signalNumber) {
-  if (pendingSet != 0) unlink(pendingTemporary);
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-}
-
-void rememberPending(const std::string& path) {
-  pendingSet = 0;
-  if (path.empty() || path.size() >= sizeof(pendingTemporary)) return;
-  std::memcpy(pendingTemporary, path.c_str(), path.size() + 1);
-  pendingSet = 1;
-  static bool installed = false;
-  if (!installed) {
-    installed = true;
-    signal(SIGINT, removePendingAndExit);
-    signal(SIGTERM, removePendingAndExit);
-  }
-}
-
-}  // namespace
 
 SoundReader::~SoundReader() {
   if (file_ != nullptr) sf_close(file_);
@@ -64,6 +37,10 @@ std::string SoundReader::Read(float* destination, size_t count, size_t* read) {
   if (wanted == 0) return "";
   sf_count_t got = sf_readf_float(file_, destination, static_cast<sf_count_t>(wanted));
   if (got != static_cast<sf_count_t>(wanted)) return path_ + ": the file ends early";
+  const float* end = destination + wanted * static_cast<size_t>(channels_);
+  for (const float* sample = destination; sample != end; ++sample) {
+    if (!std::isfinite(*sample)) ++nonFinite_;
+  }
   position_ += wanted;
   *read = wanted;
   return "";
@@ -74,9 +51,7 @@ AtomicWavWriter::~AtomicWavWriter() { discard(); }
 void AtomicWavWriter::discard() {
   if (file_ != nullptr) sf_close(file_);
   file_ = nullptr;
-  if (!temporary_.empty()) unlink(temporary_.c_str());
-  temporary_.clear();
-  pendingSet = 0;
+  temporary_.Remove();
 }
 
 std::string AtomicWavWriter::Open(const std::string& path, int sampleRate, int channels,
@@ -86,16 +61,10 @@ std::string AtomicWavWriter::Open(const std::string& path, int sampleRate, int c
   channels_ = channels;
   // The temporary file lives in the target's directory, so the final rename never crosses a
   // file system and replaces the target in one step.
-  size_t slash = path.find_last_of('/');
-  std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string pattern = directory + "." + name + ".XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  int descriptor = mkstemp(buffer.data());
-  if (descriptor < 0) return path + ": " + std::strerror(errno);
-  temporary_ = buffer.data();
-  rememberPending(temporary_);
+  int descriptor = -1;
+  if (std::string failure = temporary_.Create(path, &descriptor); !failure.empty()) {
+    return path + ": " + failure;
+  }
   if (replaced) {
     // The file it replaces keeps its permissions and, where the user may give it, its owner.
     if (fchown(descriptor, replaced->st_uid, replaced->st_gid) != 0) {
@@ -143,13 +112,12 @@ std::string AtomicWavWriter::Commit() {
     discard();
     return path_ + ": could not finish the file";
   }
-  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+  if (std::rename(temporary_.path().c_str(), path_.c_str()) != 0) {
     std::string reason = std::strerror(errno);
     discard();
     return path_ + ": " + reason;
   }
-  temporary_.clear();
-  pendingSet = 0;
+  temporary_.Keep();
   return "";
 }
 

@@ -1,8 +1,9 @@
 // Sound files through libsndfile: a reader that hands out a file block by block as 32-bit
 // floats, so memory does not grow with the file, and a writer for regular files that never
 // leaves a half-written file behind. The writer writes a hidden temporary file beside the
-// target and renames it over the target only when everything was written; an earlier file of
-// the same name stays untouched until then and lends the new one its permissions.
+// target (unfinished_file.h) and renames it over the target only when everything was written;
+// an earlier file of the same name stays untouched until then and lends the new one its
+// permissions.
 #pragma once
 
 #include <sndfile.h>
@@ -11,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tovra/unfinished_file.h"
 
 namespace tovra::tool {
 
@@ -48,6 +51,8 @@ class SoundReader {
   // The next `count` frames (fewer at the end), interleaved, into `destination`. Empty on
   // success; a file that ends before the frames its header promised is an error.
   std::string Read(float* destination, size_t count, size_t* read);
+  // Samples read so far that were NaN or infinite.
+  size_t nonFiniteSamples() const { return nonFinite_; }
 
  private:
   std::string path_;
@@ -56,6 +61,7 @@ class SoundReader {
   int channels_ = 0;
   size_t frames_ = 0;
   size_t position_ = 0;
+  size_t nonFinite_ = 0;
 };
 
 class AtomicWavWriter final : public SoundWriter {
@@ -79,7 +85,7 @@ class AtomicWavWriter final : public SoundWriter {
   void discard();
 
   std::string path_;
-  std::string temporary_;
+  UnfinishedFile temporary_;
   SNDFILE* file_ = nullptr;
   int channels_ = 0;
 };

@@ -106,11 +106,14 @@ class EditorContext {
   using StartTimerFunction =
       std::function<Result<StopTimerFunction>(std::chrono::nanoseconds, std::function<void()>)>;
   using MarkDirtyFunction = std::function<Error()>;
+  using WatchDescriptorFunction =
+      std::function<Result<StopTimerFunction>(int, std::function<void()>)>;
 
   // A context without parameters or host services: every request is "not implemented".
   EditorContext() = default;
   EditorContext(std::shared_ptr<const EditorParameterAccess> parameters, ResizeFunction resize,
-                StartTimerFunction startTimer, MarkDirtyFunction markDirty);
+                StartTimerFunction startTimer, MarkDirtyFunction markDirty,
+                WatchDescriptorFunction watchDescriptor = nullptr);
 
   // The instance's parameters; without them every id names no parameter.
   const EditorParameterAccess& Parameters() const;
@@ -124,12 +127,19 @@ class EditorContext {
                                        std::function<void()> tick) const;
   // Asks the host to mark the project as modified.
   Error MarkDirty() const;
+  // Runs `ready` on the host's run loop whenever the file descriptor `fd` (the window system's
+  // connection) has data to read, while the editor is attached. Some run loops wake only for
+  // such descriptors; others have no use for them and refuse ("not implemented"), and then the
+  // timer alone drives the editor. "invalid argument" for no function or a negative `fd`.
+  // Stopped with the returned function, as a timer.
+  Result<StopTimerFunction> WatchDescriptor(int fd, std::function<void()> ready) const;
 
  private:
   std::shared_ptr<const EditorParameterAccess> parameters_;
   ResizeFunction resize_;
   StartTimerFunction startTimer_;
   MarkDirtyFunction markDirty_;
+  WatchDescriptorFunction watchDescriptor_;
 };
 
 }  // namespace corvan::plugin

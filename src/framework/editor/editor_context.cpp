@@ -21,11 +21,12 @@ class NoParameters final : public EditorParameterAccess {
 
 EditorContext::EditorContext(std::shared_ptr<const EditorParameterAccess> parameters,
                              ResizeFunction resize, StartTimerFunction startTimer,
-                             MarkDirtyFunction markDirty)
+                             MarkDirtyFunction markDirty, WatchDescriptorFunction watchDescriptor)
     : parameters_(std::move(parameters)),
       resize_(std::move(resize)),
       startTimer_(std::move(startTimer)),
-      markDirty_(std::move(markDirty)) {}
+      markDirty_(std::move(markDirty)),
+      watchDescriptor_(std::move(watchDescriptor)) {}
 
 const EditorParameterAccess& EditorContext::Parameters() const {
   static const NoParameters none;
@@ -41,6 +42,13 @@ Result<StopTimerFunction> EditorContext::StartTimer(std::chrono::nanoseconds int
                                                     std::function<void()> tick) const {
   if (!startTimer_) return {nullptr, ErrNotImplemented};
   return startTimer_(interval, std::move(tick));
+}
+
+Result<StopTimerFunction> EditorContext::WatchDescriptor(int fd,
+                                                         std::function<void()> ready) const {
+  if (!ready || fd < 0) return {nullptr, ErrInvalidArgument};
+  if (!watchDescriptor_) return {nullptr, ErrNotImplemented};
+  return watchDescriptor_(fd, std::move(ready));
 }
 
 Error EditorContext::MarkDirty() const {

@@ -137,8 +137,10 @@ Result<std::vector<uint8_t>> StreamWrapper::readAllChunked() const {
     if (bytes.size() + static_cast<size_t>(count) > static_cast<size_t>(kMaxReadAllBytes)) {
       return {{}, ErrInvalidLength};
     }
+    // A short chunk is not the end: a host may hand out its stream in pieces of any size, and
+    // only 0 bytes says that nothing follows. Stopping early would lose the rest, or miss a
+    // failure further on, and take a truncated state as whole.
     bytes.insert(bytes.end(), chunk, chunk + count);
-    if (static_cast<size_t>(count) < kChunkSize) break;
   }
   return {std::move(bytes), {}};
 }

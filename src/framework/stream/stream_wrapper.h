@@ -55,8 +55,9 @@ class StreamWrapper {
   // `mode` is kIBSeekSet, kIBSeekCur or kIBSeekEnd.
   Result<int64_t> Seek(int64_t pos, int32_t mode) const;
   Result<int64_t> Tell() const;
-  // Everything from the current position to the end, at most kMaxReadAllBytes. Streams that
-  // cannot tell or seek are read in 4096-byte chunks.
+  // Everything from the current position to the end, at most kMaxReadAllBytes: read until the
+  // length is complete or the host reports 0 bytes; a read error anywhere is the result. Streams
+  // that cannot tell or seek are read in 4096-byte chunks until a read returns 0 bytes.
   Result<std::vector<uint8_t>> ReadAll() const;
 
  private:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "errors/format.h"
+#include "panelkit/canvas/theme.h"
 #include "panelkit/editor/host_keys.h"
 #include "panelkit/editor/log.h"
 #include "panelkit/editor/panel_view.h"
@@ -36,6 +37,8 @@ std::unique_ptr<plugin::EditorView> NewView(const plugin::EditorContext& context
   options.Input = native::InputKeyboard | native::InputKeyEquivalents;
   options.Scalable = true;
   options.BackingResolution = true;
+  options.Background =
+      uint32_t{colorBackground.R} << 16 | uint32_t{colorBackground.G} << 8 | colorBackground.B;
   auto windows = std::make_shared<offscreenOpener>();
   auto content = std::make_shared<editor>(context, std::move(panel));
   return std::make_unique<panelView>(editorkit::New(context, content, options, windows), windows);
@@ -50,6 +53,7 @@ plugin::EditorSize editor::LogicalSize() { return {panel->Layout().Width, panel-
 
 void editor::Attached(editorkit::Kit& attachedKit) {
   kit = &attachedKit;
+  paintedScale = 0;
   nativeKeys = false;
   kit->Track(&panel->Drag());
   panel->Attach(*this);
@@ -59,7 +63,8 @@ void editor::Detached(editorkit::Kit&) { panel->Detach(); }
 
 void editor::Paint(editorkit::Frame& painted) {
   renderer::Image image = imageOf(*painted.RGBA);
-  panel->Paint(image, std::min(painted.ScaleX, painted.ScaleY));
+  paintedScale = std::min(painted.ScaleX, painted.ScaleY);
+  panel->Paint(image, paintedScale);
 }
 
 void editor::Tick(editorkit::Kit&) {
@@ -132,6 +137,12 @@ void editor::RequestClipboardText() {
 double editor::scale() {
   native::Window* open = window();
   if (open == nullptr) return 1;
+  // The scale the panel is shown at, in window pixels: a window the host made larger than the
+  // panel leaves the panel, and so the list's place under its box, as they were.
+  if (paintedScale > 0) {
+    const double backing = open->BackingScale();
+    return paintedScale / (backing > 0 ? backing : 1);
+  }
   const int32_t width = panel->Layout().Width;
   return static_cast<double>(open->Size().Width) / (width > 0 ? width : 1);
 }

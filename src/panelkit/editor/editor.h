@@ -69,6 +69,7 @@ class editor final : public editorkit::Content,
   std::unique_ptr<native::Window> popup;
   std::unique_ptr<native::Window> retired;  // the last pop-up closed, destroyed on a tick
   editorkit::Image frame;                   // the list's image, kept while the pop-up's size stays
+  double paintedScale = 0;  // image pixels per panel unit of the last paint; 0 before any
   // The editor's own window takes key presses itself, so keys forwarded by the host are not
   // handled a second time.
   bool nativeKeys = false;

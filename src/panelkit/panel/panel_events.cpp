@@ -12,6 +12,10 @@ namespace corvan::panelkit {
 
 using native::Event;
 
+namespace {
+constexpr double maxWheelNotches = 1000;
+}  // namespace
+
 bool Panel::Event(const native::Event& event) {
   if (window == nullptr) return false;
   if (layout.Input && (held == nullptr || event.Kind == native::EventKeyUp ||
@@ -175,6 +179,11 @@ bool Panel::wheel(const native::Event& event) {
   const bool shift = (event.Mods & native::ModShift) != 0;
   double notches = event.WheelY;
   if (notches == 0 && shift) notches = -event.WheelX;
+  // A host may hand over any float: a non-finite distance means nothing, and a huge one is
+  // cut to more notches than any control has stops, so the step count stays a small integer
+  // and the accumulator a finite fraction.
+  if (!std::isfinite(notches)) return false;
+  notches = std::clamp(notches, -maxWheelNotches, maxWheelNotches);
   if (held != nullptr || entry || list || notches == 0) return true;
   base& b = w->data();
   const int64_t stepped = b.stops > 0 ? b.stops : b.steps;

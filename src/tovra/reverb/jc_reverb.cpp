@@ -18,6 +18,8 @@ void jcReverb::setRate(double rate) {
   }
 }
 
+void jcReverb::reset() noexcept { resetTaps(comb, allpass, output); }
+
 Frame jcReverb::sample(float x, float mix) noexcept {
   float v = x;
   for (tap& a : allpass) {

@@ -15,6 +15,11 @@ void networkReverb::setRate(double rate) {
   }
 }
 
+void networkReverb::reset() noexcept {
+  resetTaps(comb, allpass);
+  lowpass = 0;
+}
+
 Frame networkReverb::sample(float x, float mix) noexcept {
   float sum = 0;
   for (combTap& c : comb) {

@@ -25,6 +25,8 @@ struct networkReverb {
   void setRate(double rate);
   // One step for mono input x: the stereo wet signal plus the dry share.
   Frame sample(float x, float mix) noexcept;
+  // Clears every delay and the lowpass: silence from here on.
+  void reset() noexcept;
   // n <= kBlockLength steps, built for a vector unit (lanes.h), with xWide[i] = x[i] in 64
   // bits: hands finish.operator()<V>(i, left, right) the lanes of sample(x[i], the mix of sample
   // i), 32-bit values, instead of storing them.

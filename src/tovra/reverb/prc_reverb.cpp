@@ -15,14 +15,7 @@ void prcReverb::setRate(double rate) {
   }
 }
 
-void prcReverb::reset() noexcept {
-  for (combTap& c : comb) {
-    c.reset();
-  }
-  for (tap& a : allpass) {
-    a.reset();
-  }
-}
+void prcReverb::reset() noexcept { resetTaps(comb, allpass); }
 
 Frame prcReverb::sample(float x, float mix) noexcept {
   float v = f32(allpass[0].diffuse(x));

@@ -7,6 +7,7 @@
 
 #include "tovra/reverb/lanes.h"
 #include "tovra/reverb/reverberator_blocks.h"
+#include "tovra/reverb/signal_guard.h"
 
 // The block routines pass four-double vectors between inline helpers; see lanes.h for why the
 // calling-convention warning about them does not apply. It stays off to the end of this file
@@ -46,7 +47,31 @@ void reverbDSP::changeT60(float seconds) {
   prc.reset();
 }
 
+void reverbDSP::clear() noexcept {
+  network.reset();
+  jc.reset();
+  prc.reset();
+}
+
 Frame reverbDSP::sample(int algorithm, float left, float right, float mix) noexcept {
+  left = usableInput(left);
+  right = usableInput(right);
+  const Frame out = step(algorithm, left, right, mix);
+  if (within(out.left, kOutputLimit) && within(out.right, kOutputLimit)) [[likely]] {
+    return out;
+  }
+  return recoverStep(algorithm, left, right, mix);
+}
+
+Frame reverbDSP::recoverStep(int algorithm, float left, float right, float mix) noexcept {
+  clear();
+  const Frame out = step(algorithm, left, right, mix);
+  if (within(out.left, kOutputLimit) && within(out.right, kOutputLimit)) return out;
+  clear();
+  return {0, 0};
+}
+
+Frame reverbDSP::step(int algorithm, float left, float right, float mix) noexcept {
   const double l = f64(left);
   const double r = f64(right);
   const float mono = f32(0.5 * (l + r));
@@ -143,21 +168,55 @@ void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, c
   if (!vectorUnitAvailable(unit)) unit = VectorUnit::sse2;
   for (int start = 0; start < n; start += kBlockLength) {
     const int count = std::min(kBlockLength, n - start);
-    switch (unit) {
-      case VectorUnit::avx2:
-        processChunkAvx2(algorithm, inL + start, inR + start, outL + start, outR + start, count,
-                         mix.from(start));
-        break;
-      case VectorUnit::sse2:
-        processChunkPortable(algorithm, inL + start, inR + start, outL + start, outR + start, count,
-                             mix.from(start));
-        break;
-      case VectorUnit::scalar:
-        processChunkScalar(algorithm, inL + start, inR + start, outL + start, outR + start, count,
-                           mix.from(start));
-        break;
-    }
+    guardedChunk(unit, algorithm, inL + start, inR + start, outL + start, outR + start, count,
+                 mix.from(start));
   }
+}
+
+[[gnu::always_inline]] inline void reverbDSP::guardedChunk(VectorUnit unit, int algorithm,
+                                                           const float* inL, const float* inR,
+                                                           float* outL, float* outR, int n,
+                                                           const MixRun& mix) noexcept {
+  if (!runChunk(unit, algorithm, inL, inR, outL, outR, n, mix)) [[unlikely]] {
+    copyUsableInputs(inL, inR, work.usableLeft, work.usableRight, n);
+    runChunk(unit, algorithm, work.usableLeft, work.usableRight, outL, outR, n, mix);
+  }
+  // From usable input the reverberators cannot leave the output's range; a state broken some
+  // other way shows in every later frame of the network's lowpass and JC's and PRC's combs,
+  // so the chunk's last frame tells.
+  if (!(within(outL[n - 1], kOutputLimit) && within(outR[n - 1], kOutputLimit))) [[unlikely]] {
+    recoverChunk(unit, algorithm, outL, outR, n, mix);
+  }
+}
+
+void reverbDSP::recoverChunk(VectorUnit unit, int algorithm, float* outL, float* outR, int n,
+                             const MixRun& mix) noexcept {
+  // Every chunk routine kept its (already usable) inputs widened; narrowing gives them back.
+  for (int i = 0; i < n; ++i) {
+    work.usableLeft[i] = f32(work.inputLeft[i]);
+    work.usableRight[i] = f32(work.inputRight[i]);
+  }
+  clear();
+  runChunk(unit, algorithm, work.usableLeft, work.usableRight, outL, outR, n, mix);
+  if (allWithin(outL, n, kOutputLimit) && allWithin(outR, n, kOutputLimit)) return;
+  clear();
+  std::fill(outL, outL + n, 0.0f);
+  std::fill(outR, outR + n, 0.0f);
+}
+
+[[gnu::always_inline]] inline bool reverbDSP::runChunk(VectorUnit unit, int algorithm,
+                                                       const float* inL, const float* inR,
+                                                       float* outL, float* outR, int n,
+                                                       const MixRun& mix) noexcept {
+  switch (unit) {
+    case VectorUnit::avx2:
+      return processChunkAvx2(algorithm, inL, inR, outL, outR, n, mix);
+    case VectorUnit::sse2:
+      return processChunkPortable(algorithm, inL, inR, outL, outR, n, mix);
+    case VectorUnit::scalar:
+      break;
+  }
+  return processChunkScalar(algorithm, inL, inR, outL, outR, n, mix);
 }
 
 void reverbDSP::processSamples(int algorithm, const float* inL, const float* inR, float* outL,
@@ -173,34 +232,39 @@ void reverbDSP::processSamples(int algorithm, const float* inL, const float* inR
 
 // The compiled forms of one chunk: `flatten` inlines every block routine into each, so the same
 // source is built one lane at a time, for SSE2 and for AVX2 (without FMA: nothing may fuse).
-__attribute__((flatten)) void reverbDSP::processChunkScalar(int algorithm, const float* inL,
+__attribute__((flatten)) bool reverbDSP::processChunkScalar(int algorithm, const float* inL,
                                                             const float* inR, float* outL,
                                                             float* outR, int n,
                                                             const MixRun& mix) noexcept {
-  processChunk<lanes::Scalar>(algorithm, inL, inR, outL, outR, n, mix);
+  return processChunk<lanes::Scalar>(algorithm, inL, inR, outL, outR, n, mix);
 }
 
-__attribute__((flatten)) void reverbDSP::processChunkPortable(int algorithm, const float* inL,
+__attribute__((flatten)) bool reverbDSP::processChunkPortable(int algorithm, const float* inL,
                                                               const float* inR, float* outL,
                                                               float* outR, int n,
                                                               const MixRun& mix) noexcept {
-  processChunk<lanes::Portable>(algorithm, inL, inR, outL, outR, n, mix);
+  return processChunk<lanes::Portable>(algorithm, inL, inR, outL, outR, n, mix);
 }
 
-__attribute__((flatten, target("avx2"))) void reverbDSP::processChunkAvx2(
+__attribute__((flatten, target("avx2"))) bool reverbDSP::processChunkAvx2(
     int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
     const MixRun& mix) noexcept {
-  processChunk<lanes::Avx2>(algorithm, inL, inR, outL, outR, n, mix);
+  return processChunk<lanes::Avx2>(algorithm, inL, inR, outL, outR, n, mix);
 }
 
 template <class Unit>
-inline void reverbDSP::processChunk(int algorithm, const float* inL, const float* inR, float* outL,
+inline bool reverbDSP::processChunk(int algorithm, const float* inL, const float* inR, float* outL,
                                     float* outR, int n, const MixRun& mix) noexcept {
   using lanes::FloatOf;
   using lanes::load;
   using lanes::loadFloats;
   using lanes::store;
   using lanes::storeFloats;
+  // Before anything is touched: an unusable sample makes the caller run the chunk again with it
+  // silenced.
+  if (!bothWithin(inL, inR, n, kInputLimit)) [[unlikely]] {
+    return false;
+  }
   // Both inputs in 64 bits, kept for the output step: it must read them again anyway, because
   // an output may share its buffer with an input. The loop that widens them also forms the
   // reverberators' inputs, handed each pair by reverberatorInputs(i, left, right).
@@ -248,7 +312,7 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
       } else {
         prc.template process<Unit>(first, firstWide, mix, n, singleOutput);
       }
-      return;
+      return true;
     case 3:
     case 4: {
       float* second = work.second;
@@ -280,13 +344,13 @@ inline void reverbDSP::processChunk(int algorithm, const float* inL, const float
       } else {
         prc.template process<Unit>(second, secondWide, mix, n, blendOutput);
       }
-      return;
+      return true;
     }
     default:
       // No reverberator: the wet pair is (0, 0), leaving the direct share.
       readInputs([&]<class V>(int, const V&, const V&) {});
       lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) { output(i, V{}, V{}); });
-      return;
+      return true;
   }
 }
 

@@ -48,8 +48,14 @@ struct reverbDSP {
     // The common case, an unchanged time, costs no call.
     if (seconds != t60) changeT60(seconds);
   }
-  // One stereo step of `algorithm` (0..4; any other gives only the direct share).
+  // One stereo step of `algorithm` (0..4; any other gives only the direct share). An input
+  // sample that is not finite, or beyond kInputLimit, is taken as silence; an output beyond
+  // kOutputLimit (a broken state) clears the reverberators and the step is taken again, so
+  // every result is finite. The same holds for every entry point below.
   Frame sample(int algorithm, float left, float right, float mix) noexcept;
+  // Clears every reverberator's delays and filter: the state of a new engine at this rate and
+  // reverberation time.
+  void clear() noexcept;
   // n steps of sample over whole buffers, bit for bit the same as n calls of sample. An
   // output may be the same buffer as an input; otherwise buffers must not overlap.
   void process(int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
@@ -74,18 +80,35 @@ struct reverbDSP {
 
  private:
   void changeT60(float seconds);
+  // sample without the guard: the reverberators' step itself.
+  Frame step(int algorithm, float left, float right, float mix) noexcept;
+  // The step again after clear(), for a step whose output showed a broken state.
+  [[gnu::cold, gnu::noinline]] Frame recoverStep(int algorithm, float left, float right,
+                                                 float mix) noexcept;
+  // One chunk of at most kBlockLength steps on `unit`, guarded like sample: a chunk with an
+  // unusable input runs again from work.usableLeft/Right, the inputs with it silenced.
+  void guardedChunk(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
+                    float* outR, int n, const MixRun& mix) noexcept;
+  // The chunk routines: false, with no state changed, when an input sample is not usable.
+  bool runChunk(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
+                float* outR, int n, const MixRun& mix) noexcept;
+  // The chunk again after clear(), from the inputs its first run kept (an output may have
+  // overwritten them); outputs still out of range, which no ordinary reverberation time
+  // gives, become silence.
+  [[gnu::cold, gnu::noinline]] void recoverChunk(VectorUnit unit, int algorithm, float* outL,
+                                                 float* outR, int n, const MixRun& mix) noexcept;
   // The entry points' common body: the chunks on `unit`, or processSamples.
   void run(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
            float* outR, int n, const MixRun& mix) noexcept;
 
   template <class Unit>
-  void processChunk(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
+  bool processChunk(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                     int n, const MixRun& mix) noexcept;
-  void processChunkScalar(int algorithm, const float* inL, const float* inR, float* outL,
+  bool processChunkScalar(int algorithm, const float* inL, const float* inR, float* outL,
                           float* outR, int n, const MixRun& mix) noexcept;
-  void processChunkPortable(int algorithm, const float* inL, const float* inR, float* outL,
+  bool processChunkPortable(int algorithm, const float* inL, const float* inR, float* outL,
                             float* outR, int n, const MixRun& mix) noexcept;
-  void processChunkAvx2(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
+  bool processChunkAvx2(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
                         int n, const MixRun& mix) noexcept;
 
   struct Work {
@@ -97,6 +120,8 @@ struct reverbDSP {
     alignas(32) double secondWide[kBlockLength];
     alignas(32) float wetLeft[kBlockLength];  // the blend's JC outputs
     alignas(32) float wetRight[kBlockLength];
+    alignas(32) float usableLeft[kBlockLength];  // the inputs as the guard lets them through
+    alignas(32) float usableRight[kBlockLength];
   };
   Work work{};
 };

@@ -44,4 +44,14 @@ struct combTap : tap {
   void setT60(float seconds, double rate) noexcept;
 };
 
+// Resets every tap of each of the arrays: a reverberator's way to silence.
+template <class... Taps>
+void resetTaps(Taps&... arrays) noexcept {
+  (
+      [&] {
+        for (auto& t : arrays) t.reset();
+      }(),
+      ...);
+}
+
 }  // namespace tovra::reverb

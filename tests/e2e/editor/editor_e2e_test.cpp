@@ -5,34 +5,10 @@
 #include <cmath>
 
 #include "e2e/editor/editor_host.h"
+#include "e2e/editor/reverb_places.h"
 
 namespace corvan::e2e {
 namespace {
-
-constexpr vst3::ParamID t60 = 0;
-constexpr vst3::ParamID mix = 1;
-constexpr vst3::ParamID algorithm = 2;
-constexpr vst3::ParamID program = 3;
-
-// Logical places of the reverb's panel (at scale 1 they are the window's pixels).
-constexpr double t60X = 320.0 / 3;
-constexpr double dialY = 93;
-constexpr double valueY = 131;
-constexpr double boxY = 170;
-constexpr double listTop = 184;  // just below the Algorithm box
-// The value text fields and the Algorithm box, as (x, y, width, height) for read-back.
-struct Area {
-  double x, y;
-  int width, height;
-};
-constexpr Area t60Value{75, 121, 64, 20};
-constexpr Area mixValue{182, 121, 64, 20};
-constexpr Area algorithmBox{81, 159, 200, 22};
-constexpr Area title{14, 8, 290, 22};
-
-constexpr int16_t keyTab = 2;
-constexpr int16_t keyUp = 12;
-constexpr double t60Default = (500.0 - 10) / (5000 - 10);
 
 class ReverbEditorTest : public EditorHostTest {
  protected:
@@ -68,8 +44,32 @@ TEST_F(ReverbEditorTest, BothClassesShowTheEditorWithTheirOwnTitle) {
   EXPECT_EQ(read(t60Value), dials);
 }
 
-TEST_F(ReverbEditorTest, DraggingTheT60DialIsOneEditAndChangesItsValueText) {
+// The run loops of Linux hosts: one that fires timers on its own and refuses descriptor watches
+// (Ardour's), and one that wakes only when a watched descriptor is readable and fires timers
+// only then (the VST3 SDK's editor host). The editor lives under both.
+class RunLoopEditorTest
+    : public ReverbEditorTest,
+      public ::testing::WithParamInterface<testing::FakePlugFrame::Descriptors> {
+ protected:
+  void SetUp() override {
+    ReverbEditorTest::SetUp();
+    frame.descriptors = GetParam();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, RunLoopEditorTest,
+    ::testing::Values(testing::FakePlugFrame::Descriptors::Refused,
+                      testing::FakePlugFrame::Descriptors::Serviced),
+    [](const ::testing::TestParamInfo<testing::FakePlugFrame::Descriptors>& param) {
+      return param.param == testing::FakePlugFrame::Descriptors::Refused ? "TimersOnly"
+                                                                         : "DescriptorsOnly";
+    });
+
+TEST_P(RunLoopEditorTest, DraggingTheT60DialIsOneEditAndChangesItsValueText) {
   open();
+  const bool watched = GetParam() == testing::FakePlugFrame::Descriptors::Serviced;
+  EXPECT_EQ(frame.watches().size(), watched ? 1u : 0u);
   const std::vector<uint8_t> before = read(t60Value);
   pointAt(t60X, dialY);
   press(true);
@@ -87,6 +87,9 @@ TEST_F(ReverbEditorTest, DraggingTheT60DialIsOneEditAndChangesItsValueText) {
   EXPECT_DOUBLE_EQ(normalized(t60), performed.back().value);
   for (const auto& call : handler.calls()) EXPECT_EQ(call.id, t60) << call.method;
   EXPECT_TRUE(repainted(before, t60Value));
+  closeView();
+  EXPECT_TRUE(frame.watches().empty());
+  EXPECT_TRUE(frame.timers().empty());
 }
 
 TEST_F(ReverbEditorTest, TheWheelOverMixTurnsItByOnePercentANotch) {
@@ -177,8 +180,16 @@ TEST_F(ReverbEditorTest, HostChangesAndProgramsMoveTheDialsOnTheNextTick) {
   EXPECT_NE(read(t60Value), t60Before);
   EXPECT_NE(read(algorithmBox), boxBefore);
   EXPECT_DOUBLE_EQ(plain(mix), 60);
-  // The editor made none of these changes, so it told the host of none.
-  for (const auto& call : handler.calls()) EXPECT_NE(call.method, "performEdit");
+  // The editor made none of these changes; the host hears only of the values the program
+  // changed, once each, as the program left them (on the tick that repainted the dials).
+  std::vector<std::pair<vst3::ParamID, double>> performed;
+  for (const auto& call : handler.calls()) {
+    if (call.method == "performEdit") performed.emplace_back(call.id, call.value);
+  }
+  EXPECT_EQ(
+      performed,
+      (std::vector<std::pair<vst3::ParamID, double>>{
+          {t60, normalized(t60)}, {mix, normalized(mix)}, {algorithm, normalized(algorithm)}}));
 }
 
 TEST_F(ReverbEditorTest, KeysForwardedByTheHostMoveTheFocusedDial) {

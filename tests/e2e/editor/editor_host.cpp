@@ -2,6 +2,7 @@
 
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -81,6 +82,7 @@ void EditorHostTest::closeInstance() {
   EXPECT_EQ(frame.frameReferences(), 0) << "the view kept its frame";
   EXPECT_EQ(frame.loopReferences(), 0) << "the view kept the run loop";
   EXPECT_TRUE(frame.timers().empty()) << "a timer is still registered";
+  EXPECT_TRUE(frame.watches().empty()) << "a descriptor is still watched";
   if (controller != nullptr) {
     controller->vtbl->setComponentHandler(controller, nullptr);
     controller->vtbl->base.unknown.release(controller);
@@ -155,6 +157,94 @@ void EditorHostTest::typeKeys(const std::vector<uint32_t>& keysyms) {
     fakeKey(code, false);
     tick();
   }
+}
+
+void EditorHostTest::actAsSocket() {
+  const uint32_t events[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE};
+  xcb_change_window_attributes(conn, parent, XCB_CW_EVENT_MASK, events);
+  constexpr uint32_t embeddedNotify = 0;
+  constexpr uint32_t windowActivate = 1;
+  constexpr uint32_t focusIn = 4;
+  sendEmbedTo(editorWindow(), embeddedNotify, parent);
+  xcb_set_input_focus(conn, XCB_INPUT_FOCUS_POINTER_ROOT, parent, XCB_CURRENT_TIME);
+  sync();
+  takeEvents();  // the focus change just made is no news to pass on
+  sendEmbedTo(editorWindow(), windowActivate, 0);
+  sendEmbedTo(editorWindow(), focusIn, 0);
+  socket = true;
+}
+
+void EditorHostTest::serveAsSocket() {
+  constexpr uint32_t windowActivate = 1;
+  constexpr uint32_t windowDeactivate = 2;
+  constexpr uint32_t focusIn = 4;
+  constexpr uint32_t focusOut = 5;
+  for (const auto& event : takeEvents()) {
+    const uint8_t type = event->response_type & 0x7F;
+    if (type != XCB_FOCUS_IN && type != XCB_FOCUS_OUT) continue;
+    const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event.get());
+    if (focus->event != parent || focus->detail == XCB_NOTIFY_DETAIL_INFERIOR) continue;
+    const xcb_window_t plug = editorWindow();
+    if (plug == 0) continue;
+    if (type == XCB_FOCUS_OUT) {
+      sendEmbedTo(plug, focusOut, 0);
+      sendEmbedTo(plug, windowDeactivate, 0);
+    } else {
+      sendEmbedTo(plug, windowActivate, 0);
+      sendEmbedTo(plug, focusIn, 0);
+    }
+  }
+}
+
+void EditorHostTest::growParent(uint16_t width, uint16_t height) {
+  const uint32_t size[] = {std::max<uint32_t>(width, parentWidth),
+                           std::max<uint32_t>(height, parentHeight)};
+  xcb_configure_window(conn, parent, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+  sync();
+}
+
+void EditorHostTest::resizeAsSocket(uint16_t width, uint16_t height) {
+  growParent(width, height);
+  const uint32_t size[] = {width, height};
+  xcb_configure_window(conn, editorWindow(), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                       size);
+  sync();
+}
+
+bool EditorHostTest::nothingGrabbed() const {
+  auto* pointer = xcb_grab_pointer_reply(
+      conn,
+      xcb_grab_pointer(conn, 0, screen->root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                       XCB_NONE, XCB_CURRENT_TIME),
+      nullptr);
+  auto* keyboard =
+      xcb_grab_keyboard_reply(conn,
+                              xcb_grab_keyboard(conn, 0, screen->root, XCB_CURRENT_TIME,
+                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                              nullptr);
+  const bool free = pointer != nullptr && pointer->status == XCB_GRAB_STATUS_SUCCESS &&
+                    keyboard != nullptr && keyboard->status == XCB_GRAB_STATUS_SUCCESS;
+  std::free(pointer);
+  std::free(keyboard);
+  xcb_ungrab_pointer(conn, XCB_CURRENT_TIME);
+  xcb_ungrab_keyboard(conn, XCB_CURRENT_TIME);
+  sync();
+  return free;
+}
+
+void EditorHostTest::setScale(float factor) {
+  void* object = nullptr;
+  ASSERT_EQ(view->vtbl->unknown.queryInterface(view, iidOf(vst3::kIPlugViewContentScaleSupportIid),
+                                               &object),
+            vst3::kResultOk);
+  auto* scale = static_cast<vst3::IPlugViewContentScaleSupport*>(object);
+  frame.duringResize = [](vst3::IPlugView* asked, vst3::ViewRect* size) {
+    asked->vtbl->onSize(asked, size);
+  };
+  const vst3::tresult result = scale->vtbl->setContentScaleFactor(scale, factor);
+  frame.duringResize = nullptr;
+  scale->vtbl->unknown.release(scale);
+  ASSERT_EQ(result, vst3::kResultOk);
 }
 
 double EditorHostTest::normalized(vst3::ParamID id) const {

@@ -36,7 +36,14 @@ class EditorHostTest : public native::X11Test {
   void closeInstance();
 
   // One round of the host's run loop, and rounds until `done` holds (false after seconds).
-  void tick() { frame.fireAll(); }
+  void tick() {
+    if (socket) serveAsSocket();
+    if (frame.descriptors == testing::FakePlugFrame::Descriptors::Serviced) {
+      frame.serviceDescriptors(std::chrono::milliseconds(5));
+    } else {
+      frame.fireAll();
+    }
+  }
   bool until(const std::function<bool()>& done);
 
   // The editor's child window inside the parent; 0 before it exists.
@@ -52,6 +59,20 @@ class EditorHostTest : public native::X11Test {
   void clickAt(double x, double y);
   void typeKeys(const std::vector<uint32_t>& keysyms);
 
+  // From now on the parent behaves like a GTK XEmbed socket: it tells the editor's window who
+  // embeds it, holds the keyboard focus, and on every round passes its own focus changes on
+  // (lost: XEMBED_FOCUS_OUT and XEMBED_WINDOW_DEACTIVATE; regained: WINDOW_ACTIVATE, FOCUS_IN),
+  // whatever took the focus, even a grab of the editor's own pop-up.
+  void actAsSocket();
+  // The socket resizes the editor's window itself (after making the parent large enough).
+  void resizeAsSocket(uint16_t width, uint16_t height);
+  // The parent at least this large.
+  void growParent(uint16_t width, uint16_t height);
+  // Neither the pointer nor the keyboard is grabbed by anybody.
+  bool nothingGrabbed() const;
+  // The content scale of the view; fails the test when refused.
+  void setScale(float factor);
+
   double normalized(vst3::ParamID id) const;
   double plain(vst3::ParamID id) const;
   // The handler's calls of `method` ("beginEdit", "performEdit", "endEdit") for `id`.
@@ -64,6 +85,10 @@ class EditorHostTest : public native::X11Test {
   vst3::IPlugView* view = nullptr;
   testing::FakeComponentHandler handler;
   testing::FakePlugFrame frame;
+
+ private:
+  void serveAsSocket();
+  bool socket = false;
 };
 
 }  // namespace corvan::e2e

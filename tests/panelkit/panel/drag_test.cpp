@@ -2,6 +2,8 @@
 // the hold ends; double-click resets; refused edits and captures; buttons and number fields.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "panelkit/controls/buttons.h"
 #include "panelkit/support/panel_fixture.h"
 
@@ -154,6 +156,40 @@ TEST_F(PanelDrag, WheelAccumulatesOnAStepNotOnContinuousControls) {
   scroll(640.0 / 3, dialY, 1, native::ModShift);
   EXPECT_DOUBLE_EQ(normalized(mixID), mix + 0.006);
   EXPECT_FALSE(scroll(5, 5, 1));  // no control there
+}
+
+TEST_F(PanelDrag, WheelIgnoresNonFiniteDistancesAndBoundsHugeOnes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double distance;
+    bool used;
+    double mixAfter;        // Mix starts at 0.5
+    double algorithmAfter;  // Algorithm starts at 0.5
+  };
+  for (const Case& c : {
+           Case{"NaN", nan, false, 0.5, 0.5},
+           Case{"+Inf", inf, false, 0.5, 0.5},
+           Case{"-Inf", -inf, false, 0.5, 0.5},
+           Case{"huge up", 1e30, true, 1, 0},
+           Case{"huge down", -3e38, true, 0, 1},
+       }) {
+    SCOPED_TRACE(c.name);
+    build(reverbLayout());
+    registry->Get(mixID)->SetNormalized(0.5);
+    registry->Get(algorithmID)->SetNormalized(0.5);
+    EXPECT_EQ(scroll(640.0 / 3, dialY, c.distance), c.used);
+    EXPECT_DOUBLE_EQ(normalized(mixID), c.mixAfter);
+    EXPECT_EQ(scroll(100, 170, c.distance), c.used);
+    EXPECT_DOUBLE_EQ(normalized(algorithmID), c.algorithmAfter);
+    // The choice's accumulator is still sound: one notch each way is one step each way.
+    registry->Get(algorithmID)->SetNormalized(0.5);
+    EXPECT_TRUE(scroll(100, 170, 1));
+    EXPECT_DOUBLE_EQ(normalized(algorithmID), 0.25);
+    EXPECT_TRUE(scroll(100, 170, -1));
+    EXPECT_DOUBLE_EQ(normalized(algorithmID), 0.5);
+  }
 }
 
 TEST_F(PanelDrag, WheelIsSwallowedWhileTyping) {

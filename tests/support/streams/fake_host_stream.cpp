@@ -39,16 +39,21 @@ tresult FakeHostStream::read(void* self, void* buffer, int32 numBytes, int32* nu
     return stream.readFailure;
   }
   if (numBytes < 0 || (buffer == nullptr && numBytes != 0)) return kInvalidArgument;
-  const int64_t available =
-      std::max<int64_t>(0, static_cast<int64_t>(stream.data.size()) - stream.position);
+  if (stream.failReadAt >= 0 && stream.position >= stream.failReadAt) return stream.readFailure;
+  const int64_t readableEnd =
+      stream.failReadAt >= 0
+          ? std::min<int64_t>(stream.failReadAt, static_cast<int64_t>(stream.data.size()))
+          : static_cast<int64_t>(stream.data.size());
+  const int64_t available = std::max<int64_t>(0, readableEnd - stream.position);
   const int64_t count = std::min<int64_t>({numBytes, stream.readChunk, available});
   if (count > 0) {
     std::memcpy(buffer, stream.data.data() + stream.position, static_cast<size_t>(count));
   }
   stream.position += count;
   if (numBytesRead != nullptr) {
-    *numBytesRead =
-        stream.reportNegativeReadCount ? -1 : static_cast<int32>(count + stream.overReportedBytes);
+    *numBytesRead = stream.reportNegativeReadCount
+                        ? -1
+                        : static_cast<int32>(count + (count > 0 ? stream.overReportedBytes : 0));
   }
   return kResultOk;
 }

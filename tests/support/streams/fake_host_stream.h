@@ -5,6 +5,7 @@
 //   stream.seekable = false;                   // seek and tell answer kNotImplemented
 //   stream.writeLimit = 6;                     // accepts 6 bytes in total, then short writes
 //   stream.failReadAfter = 1;                  // the second read returns readFailure
+//   stream.failReadAt = 66;                    // reads fail from byte 66 on
 //   SomethingThatTakes(stream.Stream());       // an IBStream* the code under test uses
 //
 // Not thread-safe: one test thread at a time.
@@ -45,9 +46,13 @@ class FakeHostStream {
   int32_t readChunk = std::numeric_limits<int32_t>::max();
   int32_t failReadAfter = -1;
   vst3::tresult readFailure = vst3::kResultFalse;
+  // When >= 0: the stream breaks at this byte. A read that would cross it stops short there; a
+  // read from it or beyond returns `readFailure`.
+  int64_t failReadAt = -1;
   // When set, reported as the read count instead of the real one (bytes are still copied).
   bool reportNegativeReadCount = false;
-  // Added to the count each read reports, for streams that claim more than they copied.
+  // Added to the count each read that copied something reports, for streams that claim more
+  // than they copied (an ended stream still reports 0).
   int32_t overReportedBytes = 0;
 
   // Writes: at most `writeLimit` bytes accepted in total (the rest is a short write); every

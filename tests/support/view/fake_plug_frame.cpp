@@ -1,5 +1,7 @@
 #include "support/view/fake_plug_frame.h"
 
+#include <poll.h>
+
 #include <algorithm>
 
 namespace corvan::testing {
@@ -96,12 +98,45 @@ uint32_t FakePlugFrame::loopRelease(void* self) {
   return static_cast<uint32_t>(--owner->loopReferences_);
 }
 
-vst3::tresult FakePlugFrame::registerEventHandler(void*, vst3::IEventHandler*, int) {
-  return vst3::kNotImplemented;
+// Like a host, the loop holds a reference to every watch until it is unregistered.
+vst3::tresult FakePlugFrame::registerEventHandler(void* self, vst3::IEventHandler* handler,
+                                                  int fd) {
+  FakePlugFrame* owner = static_cast<Loop*>(self)->owner;
+  owner->events.push_back("registerEventHandler");
+  if (owner->descriptors == Descriptors::Refused) return vst3::kNotImplemented;
+  handler->vtbl->unknown.addRef(handler);
+  owner->watches_.push_back({handler, fd});
+  return vst3::kResultOk;
 }
 
-vst3::tresult FakePlugFrame::unregisterEventHandler(void*, vst3::IEventHandler*) {
-  return vst3::kNotImplemented;
+vst3::tresult FakePlugFrame::unregisterEventHandler(void* self, vst3::IEventHandler* handler) {
+  FakePlugFrame* owner = static_cast<Loop*>(self)->owner;
+  owner->events.push_back("unregisterEventHandler");
+  auto found = std::find_if(owner->watches_.begin(), owner->watches_.end(),
+                            [&](const Watch& watch) { return watch.handler == handler; });
+  if (found == owner->watches_.end()) return vst3::kResultFalse;
+  owner->watches_.erase(found);
+  handler->vtbl->unknown.release(handler);
+  return vst3::kResultOk;
+}
+
+bool FakePlugFrame::serviceDescriptors(std::chrono::milliseconds timeout) {
+  std::vector<pollfd> polled;
+  for (const Watch& watch : watches_) polled.push_back({watch.fd, POLLIN, 0});
+  if (polled.empty()) return false;
+  if (poll(polled.data(), polled.size(), static_cast<int>(timeout.count())) <= 0) return false;
+  const std::vector<Watch> watched = watches_;  // a handler may unregister watches
+  bool ready = false;
+  for (size_t at = 0; at < polled.size(); ++at) {
+    if ((polled[at].revents & POLLIN) == 0) continue;
+    ready = true;
+    const bool still = std::any_of(watches_.begin(), watches_.end(), [&](const Watch& watch) {
+      return watch.handler == watched[at].handler;
+    });
+    if (still) watched[at].handler->vtbl->onFDIsSet(watched[at].handler, watched[at].fd);
+  }
+  if (ready) fireAll();
+  return ready;
 }
 
 // Like a host, the loop holds a reference to every registered timer until it is unregistered.

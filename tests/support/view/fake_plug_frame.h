@@ -1,9 +1,12 @@
 // A host plug frame with a run loop: it counts its references, records resize requests and
 // registered timers, fires timers on demand, can refuse registration or offer no run loop, and
-// can run a test's code (for example a release of the view) from inside resizeView.
+// can run a test's code (for example a release of the view) from inside resizeView. Its loop
+// refuses descriptor watches (as Ardour's does) unless told to service them, and then it can run
+// as a loop that wakes only on descriptors (as the VST3 SDK's editor host does).
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +23,11 @@ class FakePlugFrame {
   struct Registration {
     vst3::ITimerHandler* handler = nullptr;
     uint64_t milliseconds = 0;
+  };
+  enum class Descriptors { Refused, Serviced };
+  struct Watch {
+    vst3::IEventHandler* handler = nullptr;
+    int fd = -1;
   };
 
   explicit FakePlugFrame(RunLoop runLoop = RunLoop::Offered);
@@ -40,8 +48,16 @@ class FakePlugFrame {
   void fire(size_t index);
   void fireAll();
 
+  // Watches registered and not yet unregistered, in registration order.
+  const std::vector<Watch>& watches() const { return watches_; }
+  // One round of a loop that wakes only on descriptors: waits up to `timeout` for a watched
+  // descriptor to be readable, tells each readable one's handler, and then, only if one was
+  // ready, fires every timer. False when none was ready.
+  bool serviceDescriptors(std::chrono::milliseconds timeout);
+  Descriptors descriptors = Descriptors::Refused;
+
   // What happened, in order: "resizeView", "registerTimer", "unregisterTimer",
-  // "frame.release", "loop.release".
+  // "registerEventHandler", "unregisterEventHandler", "frame.release", "loop.release".
   std::vector<std::string> events;
   std::vector<vst3::ViewRect> resizeRequests;
   vst3::tresult resizeAnswer = vst3::kResultOk;
@@ -80,6 +96,7 @@ class FakePlugFrame {
   std::atomic<int32_t> frameReferences_{0};
   std::atomic<int32_t> loopReferences_{0};
   std::vector<Registration> timers_;
+  std::vector<Watch> watches_;
 };
 
 }  // namespace corvan::testing

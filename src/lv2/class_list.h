@@ -1,0 +1,28 @@
+// The classes a product registered, as the LV2 adapter reads them: in an LV2 binary this
+// adapter, not the component bridge, implements the framework's registration functions, so the
+// product registers itself exactly as it does for the VST3 binary.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/plugin/plugin.h"
+
+namespace corvan::lv2 {
+
+struct registeredClass {
+  std::shared_ptr<plugin::Plugin> plugin;
+  plugin::Info info;  // as the class reported it at registration
+};
+
+using RegisteredClassList = std::vector<registeredClass>;
+
+// [any thread] The published list, or null before the first successful registration. Published
+// lists live for the rest of the process, so the pointer stays valid.
+const RegisteredClassList* registeredClasses() noexcept;
+
+// Writes one finished diagnostic line to standard error in one write where the system allows.
+void writeDiagnostic(const std::string& text) noexcept;
+
+}  // namespace corvan::lv2
