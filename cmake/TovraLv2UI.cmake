@@ -1,11 +1,7 @@
 # The LV2 editor's binary, TovraReverb.lv2/TovraReverb_ui.so, apart from the plug-in's own so
 # that the plug-in loads without a display, fonts or an X connection. It links the product
-# (whose start-up registers the classes) and the LV2 UI adapter whole; it exports only
-# lv2ui_descriptor.
-if(NOT DEFINED TOVRA_LV2_BUNDLE_DIR)
-  set(TOVRA_LV2_BUNDLE_DIR "${CMAKE_BINARY_DIR}/TovraReverb.lv2" CACHE INTERNAL "")
-endif()
-
+# (whose start-up registers the classes, with the LV2 adapter's registration functions) and the
+# UI adapter whole, the product by file as the plug-in does; it exports only lv2ui_descriptor.
 add_library(TovraReverbUI MODULE "${CMAKE_SOURCE_DIR}/cmake/bundle_anchor.cpp")
 set_target_properties(TovraReverbUI PROPERTIES
   PREFIX ""
@@ -22,7 +18,7 @@ set(lv2_ui_whole_archive_files "")
 foreach(archive IN LISTS TOVRA_LV2_UI_WHOLE_ARCHIVES)
   list(APPEND lv2_ui_whole_archive_files "$<TARGET_FILE:${archive}>")
 endforeach()
-target_link_libraries(TovraReverbUI PRIVATE tovra_product corvan_lv2_ui corvan_framework corvan_dsp
+target_link_libraries(TovraReverbUI PRIVATE corvan_lv2_ui corvan_lv2 corvan_framework corvan_dsp
   corvan_panelkit corvan_editorkit corvan_native corvan_renderer)
 target_link_options(TovraReverbUI PRIVATE
   "LINKER:--whole-archive" ${lv2_ui_whole_archive_files} "LINKER:--no-whole-archive"

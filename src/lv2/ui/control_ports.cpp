@@ -1,22 +1,25 @@
 #include "lv2/ui/control_ports.h"
 
+#include "framework/param/registry.h"
+#include "lv2/port_layout.h"
+
 namespace corvan::lv2::ui {
-namespace {
 
-constexpr uint32_t audioPortCount = 4;  // left and right in, left and right out
-
-}  // namespace
-
-std::vector<controlPort> controlPorts(const std::shared_ptr<const param::Registry>& registry) {
+Result<std::vector<controlPort>> controlPorts(plugin::Processor& processor) {
+  auto [layout, err] = DescribePorts(processor);
+  if (err) return {{}, err};
+  const std::shared_ptr<param::Registry> registry = processor.GetParameters();
+  const std::vector<std::shared_ptr<param::Parameter>> parameters =
+      registry ? registry->All() : std::vector<std::shared_ptr<param::Parameter>>{};
   std::vector<controlPort> ports;
-  if (!registry) return ports;
-  uint32_t next = audioPortCount;
-  for (const auto& parameter : registry->All()) {
-    if ((parameter->Flags & param::CanAutomate) == 0) continue;
-    if ((parameter->Flags & (param::IsReadOnly | param::IsProgramChange)) != 0) continue;
-    ports.push_back({next++, parameter});
+  uint32_t index = layout.FirstControlIndex();
+  for (const ControlPort& control : layout.controls) {
+    for (const auto& parameter : parameters) {
+      if (parameter->ID == control.parameterID) ports.push_back({index, parameter});
+    }
+    ++index;
   }
-  return ports;
+  return {std::move(ports), {}};
 }
 
 }  // namespace corvan::lv2::ui

@@ -1,13 +1,14 @@
-// Which input port carries which parameter: the stereo audio ports come first, then one control
-// port per automatable parameter, in the registry's order, in the parameter's plain units.
+// Which control port carries which parameter: the plug-in's own port layout, so that the UI
+// writes to exactly the indices the description announces.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "errors/error.h"
 #include "framework/param/parameter.h"
-#include "framework/param/registry.h"
+#include "framework/plugin/plugin.h"
 
 namespace corvan::lv2::ui {
 
@@ -16,7 +17,7 @@ struct controlPort {
   std::shared_ptr<param::Parameter> parameter;
 };
 
-// The control ports of a registry (none for null).
-std::vector<controlPort> controlPorts(const std::shared_ptr<const param::Registry>& registry);
+// The control ports of `processor`'s layout with the parameters they carry; the layout's errors.
+Result<std::vector<controlPort>> controlPorts(plugin::Processor& processor);
 
 }  // namespace corvan::lv2::ui

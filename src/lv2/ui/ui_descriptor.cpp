@@ -11,10 +11,10 @@
 
 #include "errors/format.h"
 #include "framework/plugin/registration.h"
-#include "lv2/ui/class_list.h"
+#include "lv2/class_list.h"
+#include "lv2/plugin_uri.h"
 #include "lv2/ui/host_features.h"
 #include "lv2/ui/ui_instance.h"
-#include "lv2/ui/ui_uris.h"
 #include "panelkit/editor/log.h"
 
 namespace corvan::lv2::ui {
@@ -57,11 +57,11 @@ const std::vector<editorDescriptor>& descriptors() {
   static const auto* made = [] {
     auto* list = new std::vector<editorDescriptor>();
     const std::string vendorURL = plugin::CurrentFactoryInfo().URL;
-    for (const registeredClass& entry : registeredClasses()) {
-      list->push_back({editorURI(vendorURL, entry.info),
-                       ui::pluginURI(vendorURL, entry.info),
-                       entry.plugin,
-                       {}});
+    const RegisteredClassList* classes = registeredClasses();
+    if (classes == nullptr) return list;
+    for (const registeredClass& entry : *classes) {
+      const std::string plugin = PluginURI(vendorURL, entry.info.ID);
+      list->push_back({EditorURI(plugin), plugin, entry.plugin, {}});
     }
     for (editorDescriptor& entry : *list) {
       entry.descriptor = {entry.uri.c_str(), instantiate, cleanup, portEvent, extensionData};

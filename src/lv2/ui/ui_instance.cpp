@@ -32,8 +32,10 @@ Result<std::unique_ptr<uiInstance>> uiInstance::Create(plugin::Plugin& plugin, p
   std::unique_ptr<plugin::Processor> processor = plugin.CreateProcessor();
   auto* provider = dynamic_cast<plugin::EditorProvider*>(processor.get());
   if (provider == nullptr) return {nullptr, ErrNoEditor};
+  auto [controls, portsErr] = controlPorts(*processor);
+  if (portsErr) return {nullptr, portsErr};
   writer.touch = host.touch;
-  auto ports = std::make_shared<portParameters>(controlPorts(processor->GetParameters()), writer);
+  auto ports = std::make_shared<portParameters>(std::move(controls), writer);
   std::unique_ptr<uiInstance> made(new uiInstance(std::move(processor), ports, host));
 
   std::weak_ptr<uiInstance*> self = made->self_;
