@@ -27,3 +27,7 @@ target_link_options(TovraReverbUI PRIVATE
   -Wl,--no-undefined -Wl,-z,defs
   # Our own calls bind inside the binary, whatever else the host has loaded.
   -Wl,-Bsymbolic)
+
+# The description declares the editor, so whatever builds the bundle's description builds the
+# editor's binary with it.
+add_dependencies(TovraReverb_lv2_description TovraReverbUI)
