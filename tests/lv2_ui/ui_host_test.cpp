@@ -183,7 +183,7 @@ TEST_F(LV2UIHostTest, TheEditorSitsInTheParentAndAsksForItsSize) {
   const struct {
     float scale;
     int width, height;
-  } sizes[] = {{0, 320, 196}, {1, 320, 196}, {2, 640, 392}};
+  } sizes[] = {{0, 320, 196}, {1, 320, 196}, {2, 640, 392}, {1000, 320, 196}};
   for (const auto& c : sizes) {
     instantiate(c.scale);
     EXPECT_EQ(children(parent),

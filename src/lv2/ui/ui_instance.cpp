@@ -59,8 +59,9 @@ Result<std::unique_ptr<uiInstance>> uiInstance::Create(plugin::Plugin& plugin, p
   if (!made->view_ || !made->view_->SupportsPlatform(x11Platform)) return {nullptr, ErrNoEditor};
   if (host.scale > 0) {
     if (auto* scalable = dynamic_cast<plugin::ScalableEditor*>(made->view_.get())) {
+      // A scale the editor cannot show leaves it at its normal size rather than without one.
       if (Error err = scalable->SetScaleFactor(host.scale)) {
-        return {nullptr, Errorf("content scale %v: %w", host.scale, err)};
+        panelkit::logLine(Sprintf("lv2 ui: content scale %v: %v", host.scale, err));
       }
     }
   }
