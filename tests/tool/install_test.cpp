@@ -23,15 +23,13 @@ TEST(InstallTest, TheBundleAndTheToolLandUnderThePrefixAndFindEachOther) {
   }
 
   const std::string tool = prefix + "/bin/tovra";
-  ToolResult help = RunProgram(tool, {"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("BUNDLE defaults to " + bundle + "\n"), std::string::npos) << help.out;
   // The installed file is the built one: the listing of the installed bundle equals it.
   ToolResult listed = RunProgram(tool, {"moduleinfo"});
   ASSERT_EQ(listed.status, 0) << listed.err;
   EXPECT_EQ(listed.out, ReadText(bundle + "/Contents/Resources/moduleinfo.json"));
   ToolResult info = RunProgram(tool, {"info"});
   ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_EQ(info.out.rfind("Bundle:  " + bundle + "\n", 0), 0u) << info.out;
   EXPECT_NE(info.out.find("Tovra Reverb (Retained)"), std::string::npos);
 }
 

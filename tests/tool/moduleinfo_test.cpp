@@ -107,11 +107,11 @@ TEST(ToolArgumentsTest, HelpAndVersionAnswerOnStandardOutput) {
     std::string holds;  // and holds somewhere
   };
   const Case cases[] = {
-      {{"help"}, "usage: tovra COMMAND [ARGUMENTS]\n", "\n  moduleinfo [BUNDLE]"},
-      {{"--help"}, "usage: tovra COMMAND [ARGUMENTS]\n", "\n  render IN.wav OUT.wav"},
-      {{"render", "--help"}, "usage:\n  render IN.wav OUT.wav", "linearly"},
-      {{"help", "tone"}, "usage:\n  tone OUT.wav", "test signal"},
-      {{"moduleinfo", "-h"}, "usage:\n  moduleinfo [BUNDLE]", "--output"},
+      {{"help"}, "Usage: tovra COMMAND [ARGUMENTS]\n", "\n  moduleinfo [BUNDLE]"},
+      {{"--help"}, "Usage: tovra COMMAND [ARGUMENTS]\n", "\n  render IN.wav OUT.wav"},
+      {{"render", "--help"}, "Usage:\n  render IN.wav OUT.wav", "linearly"},
+      {{"help", "tone"}, "Usage:\n  tone OUT.wav", "test signal"},
+      {{"moduleinfo", "-h"}, "Usage:\n  moduleinfo [BUNDLE]", "--output"},
       {{"--version"}, "tovra 1.0.0\n", ""},
   };
   for (const Case& test : cases) {

@@ -26,7 +26,8 @@ const CommandHelp kCommands[] = {
     {"info", "  info [BUNDLE]                   vendor record, classes, parameters and programs\n"},
     {"render",
      "  render IN.wav OUT.wav [--class 0|1] [--set NAME=VALUE]... [--program NAME|INDEX]\n"
-     "         [--automate NAME=T:V,T:V,...]... [--block N] [--tail SECONDS] [--bundle B]\n"
+     "                                  [--automate NAME=T:V,T:V,...]... [--block N]\n"
+     "                                  [--tail SECONDS] [--bundle B]\n"
      "                                  process a sound file into a 32-bit float WAV file;\n"
      "                                  values as typed in the editor (800, 0.8 s, 800 ms,\n"
      "                                  30 %, 1,5, JCRev); automation ramps linearly between\n"
@@ -46,13 +47,17 @@ const CommandHelp kCommands[] = {
      "                                  the editor as it paints itself, as a PNG (no display)\n"},
 };
 
+// Laid out for help2man, which makes the manual page from it: "Usage:" opens the synopsis,
+// each entry is a tag line with its description two or more spaces on or 20 or more columns in.
 void usage(std::FILE* out) {
-  std::fputs("usage: tovra COMMAND [ARGUMENTS]\n", out);
+  std::fputs("Usage: tovra COMMAND [ARGUMENTS]\n", out);
   for (const CommandHelp& command : kCommands) std::fputs(command.text, out);
-  std::fprintf(out,
-               "  help [COMMAND]                  this text, or one command's\n"
-               "BUNDLE defaults to %s\n",
-               TOVRA_DEFAULT_BUNDLE.c_str());
+  std::fputs(
+      "  help [COMMAND]                  this text, or one command's (also COMMAND --help)\n"
+      "  --version                       the tool's name and version\n"
+      "BUNDLE defaults to PREFIX/lib/vst3/TovraReverb.vst3 when the tool is PREFIX/bin/tovra\n"
+      "and that bundle exists, else to the build tree's; `tovra info` shows the one used.\n",
+      out);
 }
 
 bool isHelp(const std::string& word) { return word == "-h" || word == "--help"; }
@@ -61,7 +66,7 @@ bool isHelp(const std::string& word) { return word == "-h" || word == "--help"; 
 bool commandHelp(const std::string& name) {
   for (const CommandHelp& command : kCommands) {
     if (name != command.name) continue;
-    std::printf("usage:\n%s", command.text);
+    std::printf("Usage:\n%s", command.text);
     return true;
   }
   return false;
