@@ -83,15 +83,16 @@ set(CPACK_PACKAGE_NAME "${TOVRA_PACKAGE_NAME}")
 set(CPACK_PACKAGE_VENDOR "Tovra Audio")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_CONTACT "${TOVRA_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stereo reverb plug-in (VST3) with a command-line host")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stereo reverb plug-in (VST3, LV2) with a command-line host")
 set(CPACK_PACKAGE_DESCRIPTION [=[
 Tovra Reverb offers three classic reverberators (NRev, JCRev, PRCRev) and two
 blends of them behind three automatable parameters (T60, Mix, Algorithm), five
-factory programs and an editor that draws its own widgets.
+factory programs and, in VST3 hosts, an editor that draws its own widgets.
 
-This package holds the plug-in for every host that loads plug-ins from the
-system folders, and tovra, a command-line host that lists a bundle's classes,
-renders sound files through the plug-in and pictures its editor.]=])
+This package holds the plug-in in both formats, for every host that loads
+VST3 or LV2 plug-ins from the system folders, and tovra, a command-line host
+that lists a VST3 bundle's classes, renders sound files through the plug-in and
+pictures its editor.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOVRA_PACKAGE_MAINTAINER}")

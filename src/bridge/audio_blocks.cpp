@@ -201,12 +201,24 @@ void audioPath::mapBuffers(process::Context& context, const vst3::ProcessData& d
 void audioPath::collectParameterChanges(process::Context& context, const vst3::ProcessData& data) {
   void* changes = data.inputParameterChanges;
   if (changes == nullptr) return;
-  const int32_t queues = getParameterChangeCount(changes);
-  for (int32_t queueIndex = 0; queueIndex < queues; ++queueIndex) {
+  // The host's counts are claims: only as many points are read as can matter, so that a block
+  // costs what its length allows whatever the host says. A queue carries at most one point per
+  // sample offset of the block and one at its end, each parameter has at most one queue, and
+  // no more queues can be kept than the change store holds.
+  const auto perQueue = static_cast<int64_t>(context.NumSamples()) + 1;
+  const int64_t parameters =
+      std::max<int64_t>(static_cast<int64_t>(context.KnownParameterCount()), 1);
+  int64_t budget = perQueue * parameters;
+  const int32_t queues = static_cast<int32_t>(std::min<int64_t>(
+      getParameterChangeCount(changes), static_cast<int64_t>(context.ParameterChangeCapacity())));
+  for (int32_t queueIndex = 0; queueIndex < queues && budget > 0; ++queueIndex) {
     void* queue = getParameterData(changes, queueIndex);
     if (queue == nullptr) continue;
     const uint32_t id = getParameterId(queue);
-    const int32_t points = getPointCount(queue);
+    const auto points = static_cast<int32_t>(
+        std::min({static_cast<int64_t>(getPointCount(queue)), perQueue, budget}));
+    if (points <= 0) continue;
+    budget -= points;
     for (int32_t point = 0; point < points; ++point) {
       int32_t sampleOffset = 0;
       double value = 0;

@@ -14,6 +14,7 @@ namespace corvan::bridge {
 const Error errNilProcessData = Error::New("process: nil process data");
 const Error errNoProcessConfig = Error::New("process: processing not set up");
 const Error errSampleSize = Error::New("process: host requested an unsupported sample size");
+const Error errBlockTooLong = Error::New("process: block longer than the setup's maximum");
 
 namespace {
 
@@ -162,10 +163,11 @@ Error audioPath::Process(vst3::ProcessData* data) {
   if (resources == nullptr || !resources->context) return errNoProcessConfig;
   owner_.traceHostCall("IAudioProcessor.process", data->numSamples, data->numInputs,
                        data->numOutputs);
-  if (!setupSampleSize) {
-    clearRefusedOutputs(*data, *resources);
-    return errSampleSize;
-  }
+  // A refused block writes nothing: the host's buffers stay as it gave them.
+  if (!setupSampleSize) return errSampleSize;
+  // Our buffers and stores are sized for the setup's maximum: a longer block is refused whole
+  // rather than run past them.
+  if (data->numSamples > resources->maxBlockSize) return errBlockTooLong;
 
   process::Context& context = *resources->context;
   prepare(*resources, *data);

@@ -28,6 +28,7 @@ class componentImpl;
 extern const Error errNilProcessData;   // "process: nil process data"
 extern const Error errNoProcessConfig;  // "process: processing not set up"
 extern const Error errSampleSize;       // "process: host requested an unsupported sample size"
+extern const Error errBlockTooLong;     // "process: block longer than the setup's maximum"
 
 // The host's ProcessSetup as the component sees it.
 struct ProcessSetupRecord {

@@ -34,26 +34,4 @@ Error checkProcessSetup(const ProcessSetupRecord& setup) {
   return err;
 }
 
-void clearRefusedOutputs(const vst3::ProcessData& data,
-                         const processingResources& resources) noexcept {
-  if (data.symbolicSampleSize != vst3::kSample64 || data.outputs == nullptr) return;
-  const process::MultiBusContext* buses = resources.context->Buses.get();
-  if (buses == nullptr) return;
-  const int32_t samples = std::min(data.numSamples, resources.maxBlockSize);
-  if (samples <= 0 || data.numOutputs <= 0) return;
-  const size_t paired = std::min(static_cast<size_t>(data.numOutputs), buses->OutputBuses.size());
-  for (size_t bus = 0; bus < paired; ++bus) {
-    const vst3::AudioBusBuffers& host = data.outputs[bus];
-    if (host.channelBuffers64 == nullptr ||
-        host.numChannels != buses->OutputBuses[bus].BusInfo.ChannelCount) {
-      continue;
-    }
-    for (int32_t channel = 0; channel < host.numChannels; ++channel) {
-      vst3::Sample64* samplesOfChannel = host.channelBuffers64[channel];
-      if (samplesOfChannel == nullptr) continue;
-      std::memset(samplesOfChannel, 0, static_cast<size_t>(samples) * sizeof(vst3::Sample64));
-    }
-  }
-}
-
 }  // namespace corvan::bridge

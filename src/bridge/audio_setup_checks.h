@@ -1,5 +1,5 @@
-// What a processing setup and a process call must agree on before any work is done: the setups
-// this audio path can honour, and what a refused process call still owes the host.
+// What a processing setup must satisfy before any work is done: the setups this audio path can
+// honour.
 #pragma once
 
 #include <cstdint>
@@ -20,14 +20,5 @@ inline constexpr int32_t kLargestMaxBlockSize = 1 << 20;
 // [1, kLargestMaxBlockSize]. Otherwise the reason, which is also written as one diagnostic
 // line, since the host sees only kResultFalse.
 Error checkProcessSetup(const ProcessSetupRecord& setup);
-
-// [audio thread] For a process call refused for its sample size: zeroes the 64-bit output
-// channels the host handed over, so that the host never plays back whatever its buffers held.
-// Host buses are paired with the layout's output buses as for 32-bit blocks, and only a bus
-// with the layout's channel count is touched, at most the setup's maximum block size of
-// samples per channel. Buffers of any other unsupported size are left alone: their sample
-// width is unknown. Allocates nothing.
-void clearRefusedOutputs(const vst3::ProcessData& data,
-                         const processingResources& resources) noexcept;
 
 }  // namespace corvan::bridge

@@ -46,6 +46,7 @@ Error describe(classDescription& description, plugin::Plugin& plugin) {
   auto [ports, err] = DescribePorts(*processor);
   if (err) return err;
   description.ports = std::move(ports);
+  description.editor = dynamic_cast<plugin::EditorProvider*>(processor.get()) != nullptr;
   return describePresets(description, plugin);
 }
 

@@ -315,10 +315,10 @@ TEST_F(AudioPathTest, TransportCopiesOnlyValidFields) {
   }
 }
 
-// Refused blocks call no ProcessAudio. A 64-bit block, whose size differs from every accepted
-// setup's, fails even while processing is off and gets its outputs cleared, so the host never
-// plays back stale buffers; a size of unknown width is left alone.
-TEST_F(AudioPathTest, RefusedBlocksCallNoProcessAudio) {
+// Refused blocks call no ProcessAudio and write nothing: a 64-bit block, whose size differs
+// from every accepted setup's, fails even while processing is off; a block longer than the
+// setup's maximum fails while processing is on, whatever its sample size.
+TEST_F(AudioPathTest, RefusedBlocksCallNoProcessAudioAndWriteNothing) {
   create();
   ASSERT_EQ(setup(32), vst3::kResultOk);
   ProcessDataBuilder block(2, 32);
@@ -332,33 +332,77 @@ TEST_F(AudioPathTest, RefusedBlocksCallNoProcessAudio) {
     int32_t sampleSize;
     int32_t channels;
     int32_t numSamples;
-    double expected;  // what the first 32 samples of every output channel hold afterwards
   };
   const Case cases[] = {
-      {"64-bit, processing off", false, vst3::kSample64, 2, 32, 0.0},
-      {"64-bit, processing on", true, vst3::kSample64, 2, 32, 0.0},
-      {"64-bit, more samples than the setup's maximum", true, vst3::kSample64, 2, 4096, 0.0},
-      {"64-bit, a bus the layout does not have", true, vst3::kSample64, 1, 32, 7.0},
-      {"unknown size", true, 7, 2, 32, 7.0},
+      {"64-bit, processing off", false, vst3::kSample64, 2, 32},
+      {"64-bit, processing on", true, vst3::kSample64, 2, 32},
+      {"64-bit, more samples than the setup's maximum", true, vst3::kSample64, 2, 4096},
+      {"64-bit, a bus the layout does not have", true, vst3::kSample64, 1, 32},
+      {"unknown size", true, 7, 2, 32},
+      {"32-bit, one sample more than the setup's maximum", true, vst3::kSample32, 2, 33},
+      {"32-bit, far more than the setup's maximum", true, vst3::kSample32, 2, 100000},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(BridgeAudioSetProcessing(id, c.processing ? 1 : 0), vst3::kResultOk);
-    ProcessDataBuilder doubles(c.channels, c.numSamples);
-    doubles.samples64();
-    doubles.data().symbolicSampleSize = c.sampleSize;
+    ProcessDataBuilder refused(c.channels, c.numSamples);
+    if (c.sampleSize != vst3::kSample32) refused.samples64();
+    refused.data().symbolicSampleSize = c.sampleSize;
     for (int32_t channel = 0; channel < c.channels; ++channel) {
-      std::fill(doubles.output64(channel).begin(), doubles.output64(channel).end(), 7.0);
+      if (c.sampleSize == vst3::kSample32) {
+        fill(refused.output(channel), 7.0f);
+      } else {
+        std::fill(refused.output64(channel).begin(), refused.output64(channel).end(), 7.0);
+      }
     }
-    EXPECT_EQ(BridgeAudioProcess(id, &doubles.data()), vst3::kResultFalse) << c.name;
-    // Never more than the setup's maximum of 32 samples is written.
+    EXPECT_EQ(BridgeAudioProcess(id, &refused.data()), vst3::kResultFalse) << c.name;
     for (int32_t channel = 0; channel < c.channels; ++channel) {
-      const std::vector<double>& out = doubles.output64(channel);
-      EXPECT_EQ(std::count(out.begin(), out.begin() + 32, c.expected), 32) << c.name;
-      EXPECT_EQ(std::count(out.begin() + 32, out.end(), 7.0), c.numSamples - 32) << c.name;
+      if (c.sampleSize == vst3::kSample32) {
+        EXPECT_EQ(refused.output(channel), std::vector<float>(refused.output(channel).size(), 7.0f))
+            << c.name;
+      } else {
+        const std::vector<double>& out = refused.output64(channel);
+        EXPECT_EQ(out, std::vector<double>(out.size(), 7.0)) << c.name;
+      }
     }
   }
   EXPECT_EQ(BridgeAudioProcess(id, nullptr), vst3::kResultFalse);
   EXPECT_TRUE(probe->calls.empty());
+  // The setup's maximum itself is processed.
+  ProcessDataBuilder longest(2, 32);
+  EXPECT_EQ(BridgeAudioProcess(id, &longest.data()), vst3::kResultOk);
+  EXPECT_EQ(probe->calls.size(), 1u);
+}
+
+// A host's point and queue counts are claims: a queue that claims INT_MAX points, each of which
+// it answers, costs no more reads than the block has sample offsets (and one at its end), and
+// the points that matter still arrive.
+TEST_F(AudioPathTest, ClaimedPointCountsAreReadOnlyAsFarAsTheBlockReaches) {
+  create();
+  start();
+  struct Case {
+    const char* name;
+    int32_t numSamples;
+    int32_t claimed;
+  };
+  const Case cases[] = {
+      {"INT_MAX points, 64 samples", 64, std::numeric_limits<int32_t>::max()},
+      {"INT_MAX points, an empty block", 0, std::numeric_limits<int32_t>::max()},
+      {"a million points, 1 sample", 1, 1000000},
+  };
+  for (const Case& c : cases) {
+    probe->calls.clear();
+    FakeParameterChanges changes;
+    auto& hostile = changes.add(0, {{0, 0.25}, {1, 0.5}, {2, 0.75}});
+    hostile.claimedPoints = c.claimed;
+    changes.add(1, {{0, 0.125}});
+    ProcessDataBuilder block(2, c.numSamples);
+    block.inputChanges(changes.changes());
+    ASSERT_EQ(BridgeAudioProcess(id, &block.data()), vst3::kResultOk) << c.name;
+    EXPECT_LE(hostile.reads, static_cast<int64_t>(c.numSamples) + 1) << c.name;
+    // The queue after the hostile one is still read.
+    EXPECT_EQ(parameter(1).GetNormalized(), 0.125) << c.name;
+    EXPECT_GE(parameter(0).GetNormalized(), 0.25) << c.name;
+  }
 }
 
 TEST_F(AudioPathTest, ProcessWithoutSetupRunsOnTheCreationContext) {

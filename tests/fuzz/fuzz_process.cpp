@@ -1,8 +1,10 @@
 // process with fuzzed blocks: any setup the plug-in accepts, then blocks of any size up to the
-// setup's maximum, with parameter-change queues (any id, offset and value, NaN included),
-// input events, buses whose shape differs from the layout, and missing channel pointers.
-// Every channel buffer is a heap block of exactly the block's length, so a write outside the
-// given buffers is caught; every output sample must be finite.
+// setup's maximum and some longer, with input samples that are not finite or absurdly large,
+// parameter-change queues (any id, offset and value, NaN included, and point counts that claim
+// far more than the queue holds), input events, buses whose shape differs from the layout, and
+// missing channel pointers. Every channel buffer is a heap block of exactly the block's length,
+// so a write outside the given buffers is caught; every output sample must be finite, a queue
+// may be read only as far as the block reaches, and a refused block must write nothing.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <bit>
@@ -21,6 +23,25 @@ using corvan::fuzz::require;
 namespace vst3 = corvan::vst3;
 
 constexpr int32_t kLargestFuzzedBlock = 4096;
+constexpr float kOutputMarker = 7.0f;
+
+// Mostly 16-bit audio; now and then what a faulty plug-in upstream sends instead.
+float pickSample(FuzzedDataProvider& input) {
+  const float audio = static_cast<float>(input.ConsumeIntegral<int16_t>()) / 32768.0f;
+  if (input.ConsumeIntegralInRange(0, 63) != 0) return audio;
+  switch (input.ConsumeIntegralInRange(0, 4)) {
+    case 0:
+      return std::numeric_limits<float>::quiet_NaN();
+    case 1:
+      return std::numeric_limits<float>::infinity();
+    case 2:
+      return -std::numeric_limits<float>::infinity();
+    case 3:
+      return input.ConsumeBool() ? 3e38f : -3e38f;
+    default:
+      return std::bit_cast<float>(input.ConsumeIntegral<uint32_t>());
+  }
+}
 
 // One direction's buses, each with its own channel blocks.
 struct Buses {
@@ -29,6 +50,7 @@ struct Buses {
   std::vector<vst3::AudioBusBuffers> records;
 
   void build(FuzzedDataProvider& input, int32_t samples, bool fill) {
+    // Outputs start as the marker, so that a refused block that wrote anything is seen.
     const int busCount = input.ConsumeIntegralInRange(0, 2);
     channels.resize(static_cast<size_t>(busCount));
     pointers.resize(static_cast<size_t>(busCount));
@@ -39,8 +61,7 @@ struct Buses {
       for (int channel = 0; channel < count; ++channel) {
         auto block = std::make_unique<float[]>(static_cast<size_t>(samples));
         for (int32_t i = 0; i < samples; ++i) {
-          block[static_cast<size_t>(i)] =
-              fill ? static_cast<float>(input.ConsumeIntegral<int16_t>()) / 32768.0f : 0.0f;
+          block[static_cast<size_t>(i)] = fill ? pickSample(input) : kOutputMarker;
         }
         const bool missing = input.ConsumeIntegralInRange(0, 15) == 0;
         pointers[bus].push_back(missing ? nullptr : block.get());
@@ -68,8 +89,9 @@ double pickValue(FuzzedDataProvider& input) {
   }
 }
 
+// Adds fuzzed queues; those that claim more points than they hold are added to `claiming`.
 void addChanges(FuzzedDataProvider& input, corvan::testing::FakeParameterChanges& changes,
-                int32_t samples) {
+                int32_t samples, std::vector<corvan::testing::FakeParamValueQueue*>& claiming) {
   const int queues = input.ConsumeIntegralInRange(0, 4);
   for (int queue = 0; queue < queues; ++queue) {
     const int choice = input.ConsumeIntegralInRange(0, 4);
@@ -85,6 +107,12 @@ void addChanges(FuzzedDataProvider& input, corvan::testing::FakeParameterChanges
     }
     corvan::testing::FakeParamValueQueue& added = changes.add(id, std::move(points));
     if (input.ConsumeIntegralInRange(0, 15) == 0) added.pointAnswer = vst3::kResultFalse;
+    if (count > 0 && input.ConsumeIntegralInRange(0, 7) == 0) {
+      added.claimedPoints = input.ConsumeBool()
+                                ? std::numeric_limits<int32_t>::max()
+                                : input.ConsumeIntegralInRange<int32_t>(count, 1 << 24);
+      claiming.push_back(&added);
+    }
   }
 }
 
@@ -108,14 +136,13 @@ void addEvents(FuzzedDataProvider& input, corvan::testing::FakeEventList& events
   }
 }
 
-// A block of 64-bit samples, which no accepted setup has: refused, with its stereo output
-// cleared inside the exact-size buffers.
+// A block of 64-bit samples, which no accepted setup has: refused, its stereo output untouched.
 void processDoubles(vst3::IAudioProcessor* processor, int32_t samples) {
   std::vector<std::unique_ptr<double[]>> channels;
   std::vector<double*> pointers;
   for (int channel = 0; channel < 2; ++channel) {
     channels.push_back(std::make_unique<double[]>(static_cast<size_t>(samples)));
-    for (int32_t i = 0; i < samples; ++i) channels.back()[static_cast<size_t>(i)] = 7.0;
+    for (int32_t i = 0; i < samples; ++i) channels.back()[static_cast<size_t>(i)] = kOutputMarker;
     pointers.push_back(channels.back().get());
   }
   vst3::AudioBusBuffers output{};
@@ -130,7 +157,8 @@ void processDoubles(vst3::IAudioProcessor* processor, int32_t samples) {
           "a 64-bit block was not refused");
   for (const auto& channel : channels) {
     for (int32_t i = 0; i < samples; ++i) {
-      require(channel[static_cast<size_t>(i)] == 0.0, "a refused 64-bit block kept its output");
+      require(channel[static_cast<size_t>(i)] == kOutputMarker,
+              "a refused 64-bit block wrote its output");
     }
   }
 }
@@ -152,7 +180,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   int blocks = input.ConsumeIntegralInRange(1, 8);
   while (blocks-- > 0 && input.remaining_bytes() > 0) {
-    const int32_t samples = input.ConsumeIntegralInRange(0, setup.maxSamplesPerBlock);
+    // Now and then a block longer than the setup allows: refused, with nothing written.
+    const bool tooLong = input.ConsumeIntegralInRange(0, 15) == 0;
+    const int32_t samples = tooLong ? input.ConsumeIntegralInRange(setup.maxSamplesPerBlock + 1,
+                                                                   2 * setup.maxSamplesPerBlock + 1)
+                                    : input.ConsumeIntegralInRange(0, setup.maxSamplesPerBlock);
     if (input.ConsumeIntegralInRange(0, 15) == 0) {
       processDoubles(processor, samples);
       continue;
@@ -162,7 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     inputs.build(input, samples, true);
     outputs.build(input, samples, false);
     corvan::testing::FakeParameterChanges changes;
-    addChanges(input, changes, samples);
+    std::vector<corvan::testing::FakeParamValueQueue*> claiming;
+    addChanges(input, changes, samples, claiming);
     corvan::testing::FakeEventList events;
     addEvents(input, events, samples);
     corvan::testing::FakeEventList outputEvents;
@@ -178,13 +211,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     block.inputParameterChanges = input.ConsumeBool() ? changes.changes() : nullptr;
     block.inputEvents = input.ConsumeBool() ? events.list() : nullptr;
     block.outputEvents = outputEvents.list();
-    require(processor->vtbl->process(processor, &block) == vst3::kResultOk, "process result");
+    const vst3::tresult result = processor->vtbl->process(processor, &block);
+    require(result == (tooLong ? vst3::kResultFalse : vst3::kResultOk), "process result");
     for (const auto& bus : outputs.channels) {
       for (const auto& channel : bus) {
         for (int32_t i = 0; i < samples; ++i) {
-          require(std::isfinite(channel[static_cast<size_t>(i)]), "an output sample not finite");
+          const float out = channel[static_cast<size_t>(i)];
+          require(std::isfinite(out), "an output sample not finite");
+          require(!tooLong || out == kOutputMarker, "a refused block wrote its output");
         }
       }
+    }
+    for (const corvan::testing::FakeParamValueQueue* queue : claiming) {
+      require(queue->reads <= static_cast<int64_t>(samples) + 1,
+              "a queue was read past what the block reaches");
     }
   }
   processor->vtbl->setProcessing(processor, 0);

@@ -223,6 +223,36 @@ TEST_F(PlugViewTest, TimerQueryInterfaceAnswersFUnknownAndTimerHandlerOnly) {
   release(view);
 }
 
+TEST_F(PlugViewTest, DescriptorWatchesAreEventHandlersOnTheFramesRunLoop) {
+  vst3::IPlugView* view = createEditorView(EditorKind::Plain);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(startPlugViewEventHandler(view, 9, 4), nullptr);  // no frame
+  setFrame(view);
+  EXPECT_EQ(startPlugViewEventHandler(view, 9, 4), nullptr) << "a loop that refuses watches";
+  EXPECT_EQ(frame_.loopReferences(), 0);
+
+  frame_.descriptors = FakePlugFrame::Descriptors::Serviced;
+  void* watch = startPlugViewEventHandler(view, 9, 4);
+  ASSERT_NE(watch, nullptr);
+  ASSERT_EQ(frame_.watches().size(), 1u);
+  EXPECT_EQ(frame_.watches()[0].fd, 4);
+  EXPECT_TRUE(frame_.timers().empty());
+  vst3::IEventHandler* handler = frame_.watches()[0].handler;
+  EXPECT_EQ(static_cast<void*>(handler), watch);
+  void* object = nullptr;
+  auto query = handler->vtbl->unknown.queryInterface;
+  EXPECT_EQ(query(handler, iid(vst3::kITimerHandlerIid), &object), vst3::kNoInterface);
+  ASSERT_EQ(query(handler, iid(vst3::kIEventHandlerIid), &object), vst3::kResultOk);
+  EXPECT_EQ(object, watch);
+  handler->vtbl->unknown.release(handler);
+
+  stopPlugViewTimer(watch);
+  EXPECT_TRUE(frame_.watches().empty());
+  EXPECT_EQ(frame_.events.back(), "loop.release");
+  EXPECT_EQ(frame_.loopReferences(), 0);
+  release(view);
+}
+
 TEST_F(PlugViewTest, ReleasingTheViewStopsItsTimersBeforeTheFrameGoes) {
   vst3::IPlugView* view = createEditorView(EditorKind::Plain);
   ASSERT_NE(view, nullptr);

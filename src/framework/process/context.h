@@ -130,6 +130,8 @@ class Context {
     return searchParameter(id);
   }
   param::Registry* Parameters() const { return params; }
+  // How many parameters the registry held when the context was made.
+  size_t KnownParameterCount() const { return knownParameters.size(); }
 
   // Channel operations.
   int32_t NumInputChannels() const { return static_cast<int32_t>(Input.size()); }

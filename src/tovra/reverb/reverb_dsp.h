@@ -53,9 +53,10 @@ struct reverbDSP {
     if (seconds != t60) changeT60(seconds);
   }
   // One stereo step of `algorithm` (a value outside the table gives only the direct share). An
-  // input sample that is not finite, or beyond kInputLimit, is taken as silence; an output beyond
-  // kOutputLimit (a broken state) clears the reverberators and the step is taken again, so
-  // every result is finite. The same holds for every entry point below.
+  // input sample that is not finite, or beyond kInputLimit, is taken as silence, so every result
+  // is finite; an output beyond kOutputLimit shows a state broken some other way, and the
+  // reverberators are cleared and the step taken again. The block entry points below do the
+  // same for each run of up to kBlockLength steps, judging the state by the run's last frame.
   Frame sample(Algorithm algorithm, float left, float right, float mix) noexcept;
   // Clears every reverberator's delays and filter: the state of a new engine at this rate and
   // reverberation time.

@@ -39,15 +39,19 @@ const vst3::IParamValueQueueVtbl FakeParamValueQueue::table = {
     {noInterface, oneReference, oneReference},
     [](void* self) { return static_cast<Interface*>(self)->owner->id; },
     [](void* self) {
-      return static_cast<int32_t>(static_cast<Interface*>(self)->owner->points.size());
+      FakeParamValueQueue* owner = static_cast<Interface*>(self)->owner;
+      return owner->claimedPoints.value_or(static_cast<int32_t>(owner->points.size()));
     },
     [](void* self, int32_t index, int32_t* offset, double* value) {
       FakeParamValueQueue* owner = static_cast<Interface*>(self)->owner;
-      if (index < 0 || static_cast<size_t>(index) >= owner->points.size()) {
+      ++owner->reads;
+      const auto count = static_cast<int32_t>(owner->points.size());
+      if (index < 0 || count == 0 || index >= owner->claimedPoints.value_or(count)) {
         return vst3::kResultFalse;
       }
-      *offset = owner->points[static_cast<size_t>(index)].first;
-      *value = owner->points[static_cast<size_t>(index)].second;
+      const auto& point = owner->points[static_cast<size_t>(index % count)];
+      *offset = point.first;
+      *value = point.second;
       return owner->pointAnswer;
     },
     [](void* self, int32_t offset, double value, int32_t* index) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,10 @@ class FakeParamValueQueue {
   vst3::ParamID id;
   std::vector<std::pair<int32_t, double>> points;  // (sample offset, value)
   vst3::tresult pointAnswer = vst3::kResultOk;     // what getPoint answers for a valid index
+  // A hostile host's count: getPointCount answers it, and getPoint answers every index below
+  // it with the points over and over.
+  std::optional<int32_t> claimedPoints;
+  int64_t reads = 0;  // getPoint calls so far
 
  private:
   struct Interface : vst3::IParamValueQueue {

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/param/registry.h"
@@ -199,6 +201,70 @@ TEST(ReverbProcessorTest, InPlaceAndCrossedBuffersMatchSeparateBuffers) {
   crossed->ProcessAudio(swapped);
   EXPECT_EQ(swapRight, expected.out[0]);
   EXPECT_EQ(swapLeft, expected.out[1]);
+}
+
+// A host block with a NaN and an infinity in it, in each way the processor reaches the engine
+// (separate, in-place and crossed buffers, one-frame blocks): the output is that of the same
+// block with zeros in their place, at Mix 0 as well, where only the dry signal is heard.
+TEST(ReverbProcessorTest, UnusableHostSamplesAreSilenceWhateverTheBuffers) {
+  constexpr size_t kLength = 600;
+  std::vector<float> left(kLength), right(kLength);
+  fillImpulseAndNoise(left, right);
+  std::vector<float> hitLeft = left, hitRight = right;
+  left[100] = right[100] = left[101] = right[400] = 0;
+  hitLeft[100] = hitRight[100] = std::numeric_limits<float>::quiet_NaN();
+  hitLeft[101] = std::numeric_limits<float>::infinity();
+  hitRight[400] = -std::numeric_limits<float>::infinity();
+  enum class Buffers { separate, inPlace, crossed, oneFrame };
+  for (double mix : {0.0, 30.0}) {
+    for (Buffers buffers :
+         {Buffers::separate, Buffers::inPlace, Buffers::crossed, Buffers::oneFrame}) {
+      SCOPED_TRACE("mix " + std::to_string(mix) + ", buffers " +
+                   std::to_string(static_cast<int>(buffers)));
+      auto clean = newProcessor(false);
+      auto hit = newProcessor(false);
+      for (auto* reverb : {clean.get(), hit.get()}) {
+        ASSERT_FALSE(reverb->Initialize(48000, 1024));
+        reverb->GetParameters()->Get(mixID)->SetPlain(mix);
+        reverb->GetParameters()->Get(algorithmID)->SetNormalized(0.75);
+      }
+      Block expected(*clean, 2, 2, kLength, kLength);
+      expected.in = {left, right};
+      expected.context.Input = {expected.in[0], expected.in[1]};
+      clean->ProcessAudio(expected.context);
+
+      std::vector<float> outLeft = hitLeft, outRight = hitRight;
+      corvan::process::Context context(1024, hit->GetParameters());
+      switch (buffers) {
+        case Buffers::separate:
+          context.Input = {hitLeft, hitRight};
+          context.Output = {outLeft, outRight};
+          hit->ProcessAudio(context);
+          break;
+        case Buffers::inPlace:
+          context.Input = {outLeft, outRight};
+          context.Output = {outLeft, outRight};
+          hit->ProcessAudio(context);
+          break;
+        case Buffers::crossed:
+          // The left result goes into the right input's buffer and the other way round.
+          context.Input = {outLeft, outRight};
+          context.Output = {outRight, outLeft};
+          hit->ProcessAudio(context);
+          std::swap(outLeft, outRight);
+          break;
+        case Buffers::oneFrame:
+          for (size_t i = 0; i < kLength; ++i) {
+            context.Input = {std::span<float>(&hitLeft[i], 1), std::span<float>(&hitRight[i], 1)};
+            context.Output = {std::span<float>(&outLeft[i], 1), std::span<float>(&outRight[i], 1)};
+            hit->ProcessAudio(context);
+          }
+          break;
+      }
+      EXPECT_EQ(outLeft, expected.out[0]);
+      EXPECT_EQ(outRight, expected.out[1]);
+    }
+  }
 }
 
 TEST(ReverbParametersTest, AlgorithmIndexRoundsHalvesToEvenWhileTheDisplayRoundsThemUp) {

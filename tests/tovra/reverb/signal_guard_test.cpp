@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,23 +25,12 @@ constexpr int kFrames = 52800;          // 1.1 s: the tail a second after the bu
 constexpr std::size_t kBurstAt = 1000;  // inside a block chunk, not at its start
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// How a run reaches the engine: one of the block builds in 512-frame calls, or the per-sample
-// step.
-enum class Path { scalar, sse2, avx2, samples };
-
-std::string pathName(Path path) {
-  switch (path) {
-    case Path::scalar:
-      return "scalar";
-    case Path::sse2:
-      return "sse2";
-    case Path::avx2:
-      return "avx2";
-    case Path::samples:
-      break;
-  }
-  return "samples";
-}
+// How a run reaches the engine: one of the block builds in 512-frame calls, or (no unit) the
+// per-sample step.
+struct Path {
+  const char* name;
+  std::optional<VectorUnit> unit;
+};
 
 reverbDSP newEngine() {
   reverbDSP dsp;
@@ -59,24 +49,22 @@ Stereo run(reverbDSP& dsp, Path path, Algorithm algorithm, float mix, const Ster
   for (int start = 0; start < kFrames; start += kCall) {
     const int n = std::min(kCall, kFrames - start);
     const auto at = static_cast<std::size_t>(start);
-    if (path == Path::samples) {
+    if (!path.unit) {
       const MixSegment whole{0, mix};
       dsp.processSamples(algorithm, left + at, right + at, out.left.data() + at,
                          out.right.data() + at, n, MixRun{&whole, 1, 0});
       continue;
     }
-    const VectorUnit unit = path == Path::scalar ? VectorUnit::scalar
-                            : path == Path::sse2 ? VectorUnit::sse2
-                                                 : VectorUnit::avx2;
-    dsp.processUsing(unit, algorithm, left + at, right + at, out.left.data() + at,
+    dsp.processUsing(*path.unit, algorithm, left + at, right + at, out.left.data() + at,
                      out.right.data() + at, n, mix);
   }
   return out;
 }
 
 std::vector<Path> availablePaths() {
-  std::vector<Path> paths{Path::scalar, Path::sse2, Path::samples};
-  if (vectorUnitAvailable(VectorUnit::avx2)) paths.push_back(Path::avx2);
+  std::vector<Path> paths{
+      {"scalar", VectorUnit::scalar}, {"sse2", VectorUnit::sse2}, {"samples", std::nullopt}};
+  if (vectorUnitAvailable(VectorUnit::avx2)) paths.push_back({"avx2", VectorUnit::avx2});
   return paths;
 }
 
@@ -130,12 +118,13 @@ TEST(SignalGuard, BurstsAreSilenceOnEveryPathAlgorithmAndMix) {
           }
         }
         reverbDSP reference = newEngine();
-        const Stereo expected = run(reference, Path::sse2, algorithm, mix, silenced);
+        const Stereo expected =
+            run(reference, Path{"sse2", VectorUnit::sse2}, algorithm, mix, silenced);
         for (Path path : availablePaths()) {
           SCOPED_TRACE(::testing::Message()
                        << testing::nameOf(algorithm) << ", mix " << mix << ", " << burst.length
                        << " x " << burst.value << (burst.both ? " both" : " left") << ", "
-                       << pathName(path));
+                       << path.name);
           reverbDSP dsp = newEngine();
           const Stereo out = run(dsp, path, algorithm, mix, hit);
           ASSERT_EQ(firstNonFinite(out), -1);
@@ -160,12 +149,13 @@ TEST(SignalGuard, ABrokenStateIsClearedAndTheTailIsANewEnginesAtOnce) {
   for (float broken : {std::numeric_limits<float>::quiet_NaN(), kInf, 1e30f}) {
     for (Algorithm algorithm : testing::everyAlgorithm()) {
       reverbDSP reference = newEngine();
-      const Stereo expected = run(reference, Path::sse2, algorithm, 0.3f, signal);
+      const Stereo expected =
+          run(reference, Path{"sse2", VectorUnit::sse2}, algorithm, 0.3f, signal);
       for (Path path : availablePaths()) {
         for (bool inPlace : {false, true}) {
           SCOPED_TRACE(::testing::Message()
                        << "state " << broken << ", " << testing::nameOf(algorithm) << ", "
-                       << pathName(path) << (inPlace ? ", in place" : ""));
+                       << path.name << (inPlace ? ", in place" : ""));
           reverbDSP dsp = newEngine();
           fill(dsp.network.comb, broken);
           fill(dsp.network.allpass, broken);
