@@ -8,19 +8,40 @@ namespace tovra::tool {
 
 void SignalReport::Add(const float* interleaved, size_t frames) {
   const auto channels = static_cast<size_t>(channels_);
-  for (size_t frame = 0; frame < frames; ++frame) {
-    if (frames_ % kWindow == 0) currentWindow_ = 0.0f;
-    float& window = currentWindow_;
-    for (size_t channel = 0; channel < channels; ++channel) {
-      float sample = interleaved[frame * channels + channel];
-      float magnitude = std::fabs(sample);
-      // A NaN sample counts as full scale: it is a fault the report must not hide.
-      if (std::isnan(sample)) magnitude = 1.0f;
-      window = std::max(window, magnitude);
-      peak_ = std::max(peak_, static_cast<double>(magnitude));
-      sumOfSquares_ += static_cast<double>(sample) * static_cast<double>(sample);
+  // A window at a time: its peak and its sum of squares gather in registers, in a few
+  // independent sums so that the additions need not wait for each other.
+  constexpr size_t kSums = 4;
+  while (frames > 0) {
+    const size_t filled = frames_ % kWindow;
+    if (filled == 0) currentWindow_ = 0.0f;
+    const size_t taken = std::min(frames, kWindow - filled);
+    const size_t samples = taken * channels;
+    float window = currentWindow_;
+    bool sawNaN = false;
+    double squares[kSums] = {};
+    size_t index = 0;
+    for (; index + kSums <= samples; index += kSums) {
+      for (size_t lane = 0; lane < kSums; ++lane) {
+        const float sample = interleaved[index + lane];
+        window = std::max(window, std::fabs(sample));
+        sawNaN |= std::isnan(sample);
+        squares[lane] += static_cast<double>(sample) * static_cast<double>(sample);
+      }
     }
-    ++frames_;
+    for (; index < samples; ++index) {
+      const float sample = interleaved[index];
+      window = std::max(window, std::fabs(sample));
+      sawNaN |= std::isnan(sample);
+      squares[0] += static_cast<double>(sample) * static_cast<double>(sample);
+    }
+    // A NaN sample counts as full scale: it is a fault the report must not hide.
+    if (sawNaN) window = std::max(window, 1.0f);
+    currentWindow_ = window;
+    peak_ = std::max(peak_, static_cast<double>(window));
+    sumOfSquares_ += (squares[0] + squares[1]) + (squares[2] + squares[3]);
+    interleaved += samples;
+    frames -= taken;
+    frames_ += taken;
     const size_t windowIndex = (frames_ - 1) / kWindow;
     if (windowIndex < firstKeptWindow_) continue;
     if (windowPeaks_.size() == windowIndex - firstKeptWindow_) windowPeaks_.push_back(0.0f);
