@@ -38,7 +38,15 @@ struct threadState {
   int depth = 0;
   bool claimFailed = false;
 };
+// Under AddressSanitizer the library's thread-local block is placed in the static TLS area:
+// its leak checker records a bogus range for a dlopen'ed module's dynamic TLS block on this
+// system's C library and faults while scanning it at exit. The ordinary build keeps the default
+// model, so that a host loading many plug-ins never runs out of static TLS space for us.
+#if defined(__SANITIZE_ADDRESS__)
+__attribute__((tls_model("initial-exec"))) thread_local threadState self;
+#else
 thread_local threadState self;
+#endif
 
 void releaseSlot(void* slot) {
   static_cast<readerSlot*>(slot)->claimed.store(false, std::memory_order_release);
