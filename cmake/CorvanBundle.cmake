@@ -4,7 +4,8 @@
 set(TOVRA_BUNDLE_DIR "${CMAKE_BINARY_DIR}/TovraReverb.vst3" CACHE INTERNAL "")
 set(TOVRA_EXPORTS_FILE "${CMAKE_SOURCE_DIR}/cmake/exports.txt")
 
-add_library(TovraReverb MODULE "${CMAKE_SOURCE_DIR}/cmake/runtime_release.cpp")
+add_library(TovraReverb MODULE "${CMAKE_SOURCE_DIR}/cmake/runtime_release.cpp"
+  "${CMAKE_SOURCE_DIR}/cmake/unload_release.cpp")
 set_target_properties(TovraReverb PROPERTIES
   PREFIX ""
   OUTPUT_NAME "TovraReverb"

@@ -6,7 +6,8 @@
 set(TOVRA_LV2_BUNDLE_DIR "${CMAKE_BINARY_DIR}/TovraReverb.lv2" CACHE INTERNAL "")
 set(TOVRA_LV2_EXPORTS_FILE "${CMAKE_SOURCE_DIR}/cmake/lv2_exports.txt" CACHE INTERNAL "")
 
-add_library(TovraReverb_lv2 MODULE "${CMAKE_SOURCE_DIR}/cmake/bundle_anchor.cpp")
+add_library(TovraReverb_lv2 MODULE "${CMAKE_SOURCE_DIR}/cmake/lv2_runtime_release.cpp"
+  "${CMAKE_SOURCE_DIR}/cmake/unload_release.cpp")
 set_target_properties(TovraReverb_lv2 PROPERTIES
   PREFIX ""
   OUTPUT_NAME "TovraReverb"

@@ -13,10 +13,10 @@
 
 namespace corvan::editorkit {
 
-// An editor showing `content` (none without one). It is always a ScalableEditor and an
-// EditorInput, and a ResizableEditor exactly when the options have a Constrain function. Its
-// window comes from `windows`: the native X11 child window unless a caller (a test, or a tool
-// that paints without a display) gives another opener.
+// An editor showing `content` (none without one). It is always a ScalableEditor, an
+// EditorInput and a NativeWindowEditor, and a ResizableEditor exactly when the options have a
+// Constrain function. Its window comes from `windows`: the native X11 child window unless a caller
+// (a test, or a tool that paints without a display) gives another opener.
 std::unique_ptr<plugin::EditorView> New(const plugin::EditorContext& context,
                                         std::shared_ptr<Content> content, Options options,
                                         std::shared_ptr<WindowOpener> windows = NativeWindows());

@@ -25,6 +25,7 @@ inline constexpr int eventsPerTick = 256;
 class view : public plugin::EditorView,
              public plugin::ScalableEditor,
              public plugin::EditorInput,
+             public plugin::NativeWindowEditor,
              public Kit {
  public:
   view(const plugin::EditorContext& context, std::shared_ptr<Content> content, Options options,
@@ -43,6 +44,8 @@ class view : public plugin::EditorView,
   void OnFocus(bool focused) override;
   bool OnKey(plugin::EditorKey key, bool down) override;
   bool OnWheel(float distance) override;
+  // NativeWindowEditor
+  uintptr_t NativeWindow() override { return win ? win->NativeID() : 0; }
   // Kit
   void Invalidate() override { dirty = true; }
   bool Capture() override;

@@ -45,6 +45,7 @@ Error describe(classDescription& description, plugin::Plugin& plugin) {
   auto [ports, err] = DescribePorts(*processor);
   if (err) return err;
   description.ports = std::move(ports);
+  description.editor = dynamic_cast<plugin::EditorProvider*>(processor.get()) != nullptr;
   return describePresets(description, plugin);
 }
 

@@ -24,6 +24,7 @@ struct classDescription {
   plugin::FactoryInfo vendor;
   PortLayout ports;
   std::vector<presetDescription> presets;
+  bool editor = false;  // the processor offers an editor: the class gets an X11 UI
 };
 
 // Asks a fresh processor of the class for its ports, and one more per factory program for the

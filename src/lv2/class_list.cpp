@@ -46,6 +46,12 @@ const RegisteredClassList* registeredClasses() noexcept {
   return publishedList.load(std::memory_order_acquire);  // pairs with the release exchange
 }
 
+void releaseClassList() noexcept {
+  delete publishedList.exchange(nullptr, std::memory_order_acq_rel);
+  delete &publications();
+  delete &vendorRecord();
+}
+
 void writeDiagnostic(const std::string& text) noexcept {
   const char* data = text.data();
   size_t left = text.size();

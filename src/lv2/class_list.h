@@ -22,6 +22,10 @@ using RegisteredClassList = std::vector<registeredClass>;
 // lists live for the rest of the process, so the pointer stays valid.
 const RegisteredClassList* registeredClasses() noexcept;
 
+// Frees the published and replaced lists and the vendor record. Only for the binary's own
+// unloading, when no host call can come any more: afterwards the list is gone.
+void releaseClassList() noexcept;
+
 // Writes one finished diagnostic line to standard error in one write where the system allows.
 void writeDiagnostic(const std::string& text) noexcept;
 

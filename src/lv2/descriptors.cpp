@@ -105,12 +105,22 @@ descriptorTable buildTable() {
   return built;
 }
 
-const descriptorTable& table() {
-  static const descriptorTable* built = new descriptorTable(buildTable());  // lives until exit
-  return *built;
+// Built at the first call and kept until the binary is unloaded; lv2_descriptor may be asked
+// from any thread, so the first build is the function-local static's guarded one.
+const descriptorTable*& tableSlot() {
+  static const descriptorTable* built = new descriptorTable(buildTable());
+  return built;
 }
 
+const descriptorTable& table() { return *tableSlot(); }
+
 }  // namespace
+
+void releaseDescriptors() noexcept {
+  const descriptorTable*& slot = tableSlot();
+  delete slot;
+  slot = nullptr;
+}
 
 std::string ClassURI(const registeredClass& entry) {
   return PluginURI(plugin::CurrentFactoryInfo().URL, entry.info.ID);

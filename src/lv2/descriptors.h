@@ -15,6 +15,10 @@ namespace corvan::lv2 {
 // loads, before a host can ask).
 const LV2_Descriptor* DescriptorAt(uint32_t index) noexcept;
 
+// Frees the descriptor table. Only for the binary's own unloading, when no host call can come
+// any more.
+void releaseDescriptors() noexcept;
+
 // The URI of a registered class under the current vendor record.
 std::string ClassURI(const registeredClass& entry);
 

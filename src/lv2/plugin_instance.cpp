@@ -1,7 +1,5 @@
 #include "lv2/plugin_instance.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -13,30 +11,6 @@
 
 namespace corvan::lv2 {
 namespace {
-
-// A host must never receive infinities or NaN (a signal beyond the float range can blow the
-// engine up); such samples leave as silence. Finite samples pass untouched, bit for bit. The
-// test looks at the bits (all exponent bits set), four samples at a time: a run whose samples
-// are all finite costs one pass of vector compares.
-bool hasNonFinite(std::span<const float> channel) noexcept {
-  const __m128i exponent = _mm_set1_epi32(0x7f800000);
-  __m128i found = _mm_setzero_si128();
-  size_t i = 0;
-  for (; i + 4 <= channel.size(); i += 4) {
-    const __m128i bits = _mm_and_si128(_mm_castps_si128(_mm_loadu_ps(&channel[i])), exponent);
-    found = _mm_or_si128(found, _mm_cmpeq_epi32(bits, exponent));
-  }
-  bool any = _mm_movemask_epi8(found) != 0;
-  for (; i < channel.size(); ++i) any |= !std::isfinite(channel[i]);
-  return any;
-}
-
-void silenceNonFinite(std::span<float> channel) noexcept {
-  if (!hasNonFinite(channel)) return;
-  for (float& sample : channel) {
-    if (!std::isfinite(sample)) sample = 0.0f;
-  }
-}
 
 // The bus views a processor may read its channels through, one per audio bus as under any
 // host; only the main buses ever get channels, since they are the ones with ports.
@@ -180,7 +154,6 @@ void pluginInstance::processPiece(uint32_t offset, uint32_t length, bool withCha
   } else {
     processor_->ProcessAudio(context);
   }
-  for (std::span<float> channel : context.Output) silenceNonFinite(channel);
 }
 
 void pluginInstance::Run(uint32_t sampleCount) noexcept {

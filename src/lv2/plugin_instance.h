@@ -36,8 +36,7 @@ class pluginInstance {
   Error Activate();
   void Deactivate() noexcept;
   // [audio thread] Never allocates or locks; unconnected audio inputs read silence and
-  // unconnected outputs are written to scratch storage. Output samples that are not finite
-  // are replaced by 0.
+  // unconnected outputs are written to scratch storage.
   void Run(uint32_t sampleCount) noexcept;
 
   const PortLayout& Ports() const { return ports_; }

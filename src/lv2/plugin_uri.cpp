@@ -12,6 +12,12 @@ std::string PluginURI(std::string_view vendorURL, std::string_view classID) {
   return uri;
 }
 
+std::string EditorURI(std::string_view pluginURI) {
+  std::string uri(pluginURI);
+  uri += "#ui";
+  return uri;
+}
+
 std::string PresetURI(std::string_view pluginURI, int programIndex) {
   std::string uri(pluginURI);
   uri += "/preset/";

@@ -11,6 +11,9 @@ namespace corvan::lv2 {
 // https://tovra.audio + audio.tovra.tovrareverb -> https://tovra.audio/lv2/audio.tovra.tovrareverb.
 std::string PluginURI(std::string_view vendorURL, std::string_view classID);
 
+// "<plug-in URI>#ui": the plug-in's editor.
+std::string EditorURI(std::string_view pluginURI);
+
 // "<plug-in URI>/preset/<n>", n counting the factory programs from 1.
 std::string PresetURI(std::string_view pluginURI, int programIndex);
 

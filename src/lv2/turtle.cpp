@@ -7,6 +7,7 @@
 
 #include "errors/format.h"
 #include "framework/plugin/registration.h"
+#include "lv2/plugin_uri.h"
 
 namespace corvan::lv2 {
 namespace {
@@ -21,6 +22,7 @@ constexpr std::string_view kPrefixes =
     "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
     "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
     "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
 
@@ -176,6 +178,18 @@ std::string ManifestTurtle(const std::vector<classDescription>& classes,
   for (const classDescription& description : classes) {
     out += Sprintf("%s\n    a lv2:Plugin ;\n    lv2:binary %s ;\n    rdfs:seeAlso %s .\n\n",
                    iri(description.uri), iri(binaryName), iri(DescriptionFileName(description)));
+    if (description.editor) {
+      // The editor's binary sits beside the plug-in's: "<name>_ui.so" for "<name>.so".
+      std::string_view stem = binaryName.substr(0, binaryName.rfind(".so"));
+      out += Sprintf(
+          "%s\n    a ui:X11UI ;\n    ui:binary %s ;\n"
+          "    lv2:requiredFeature ui:parent, ui:idleInterface ;\n"
+          "    lv2:optionalFeature ui:resize, ui:touch, ui:noUserResize, urid:map, "
+          "opts:options ;\n"
+          "    opts:supportedOption ui:scaleFactor ;\n"
+          "    lv2:extensionData ui:idleInterface, ui:showInterface, ui:resize .\n\n",
+          iri(EditorURI(description.uri)), iri(Sprintf("%s_ui.so", stem)));
+    }
     for (const presetDescription& preset : description.presets) {
       out += Sprintf("%s\n    a pset:Preset ;\n    lv2:appliesTo %s ;\n    rdfs:seeAlso %s .\n\n",
                      iri(preset.uri), iri(description.uri), iri(PresetsFileName(description)));
@@ -203,6 +217,7 @@ std::string DescriptionTurtle(const classDescription& description, std::string_v
   }
   out += "\n    ] ;\n";
   out += Sprintf("    lv2:minorVersion %d ;\n    lv2:microVersion %d ;\n", minor, micro);
+  if (description.editor) out += Sprintf("    ui:ui %s ;\n", iri(EditorURI(description.uri)));
   out +=
       "    lv2:optionalFeature lv2:hardRTCapable, opts:options, urid:map, "
       "bufsz:boundedBlockLength ;\n";

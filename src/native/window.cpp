@@ -62,6 +62,11 @@ int Window::Pump(int limit) {
   return backend->pump(limit);
 }
 
+uintptr_t Window::NativeID() {
+  if (closed) return 0;
+  return backend->nativeID();
+}
+
 int Window::Descriptor() {
   if (closed) return -1;
   return backend->descriptor();

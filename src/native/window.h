@@ -75,6 +75,9 @@ class Backend {
   virtual native::Size size() = 0;
   // The Window is going away: the backend must not reach it any more.
   virtual void detach() = 0;
+  // The window system's own id of the window (an X window id), for hosts that are handed the
+  // window itself; 0 for a backend that has none.
+  virtual uintptr_t nativeID() { return 0; }
 };
 
 // The handle callers hold. Every call comes from one thread (the host's UI thread). A Window
@@ -104,6 +107,8 @@ class Window {
   void RequestClipboardText();
   Result<std::unique_ptr<Window>> OpenPopup(const PopupOptions& options);
   void Close();
+  // The window system's id of the window; 0 once closed or without one.
+  uintptr_t NativeID();
 
   bool Closed() const { return closed; }
   // For popups: the window that opened it; null otherwise.

@@ -99,6 +99,7 @@ class x11Window : public Backend, public std::enable_shared_from_this<x11Window>
   Error setClipboardText(std::string_view text) override;
   native::Size size() override { return {width, height}; }
   void detach() override { w = nullptr; }
+  uintptr_t nativeID() override { return id; }
 
   // Creation steps shared by the child and popups.
   Error setProperty(xcb_atom_t property, xcb_atom_t type, uint8_t format, uint32_t count,

@@ -72,6 +72,15 @@ class EditorInput {
   virtual bool OnWheel(float distance) = 0;
 };
 
+// Optional: the editor's own window in the window system, for hosts that are handed the
+// window itself rather than a parent to put it in: its id (an X window id) while attached,
+// else 0.
+class NativeWindowEditor {
+ public:
+  virtual ~NativeWindowEditor() = default;
+  virtual uintptr_t NativeWindow() = 0;
+};
+
 // The parameters of the editor's instance. An edit gesture is BeginEdit, any number of
 // PerformEdit, EndEdit; each value takes effect inside the instance before the host hears of it.
 class EditorParameterAccess {

@@ -21,6 +21,7 @@ panelView::panelView(std::unique_ptr<plugin::EditorView> kitView,
     : kit(std::move(kitView)),
       scalable(dynamic_cast<plugin::ScalableEditor*>(kit.get())),
       input(dynamic_cast<plugin::EditorInput*>(kit.get())),
+      native(dynamic_cast<plugin::NativeWindowEditor*>(kit.get())),
       windows(std::move(opener)) {
   CORVAN_CHECK(scalable != nullptr && input != nullptr);
 }

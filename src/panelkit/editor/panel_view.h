@@ -12,7 +12,8 @@ namespace corvan::panelkit {
 
 class panelView final : public plugin::EditorView,
                         public plugin::ScalableEditor,
-                        public plugin::EditorInput {
+                        public plugin::EditorInput,
+                        public plugin::NativeWindowEditor {
  public:
   // `kit` is the kit's view made with `windows` as its window opener; it is always scalable
   // and takes input.
@@ -29,11 +30,13 @@ class panelView final : public plugin::EditorView,
   void OnFocus(bool focused) override { input->OnFocus(focused); }
   bool OnKey(plugin::EditorKey key, bool down) override { return input->OnKey(key, down); }
   bool OnWheel(float distance) override { return input->OnWheel(distance); }
+  uintptr_t NativeWindow() override { return native ? native->NativeWindow() : 0; }
 
  private:
   std::unique_ptr<plugin::EditorView> kit;
   plugin::ScalableEditor* scalable;
   plugin::EditorInput* input;
+  plugin::NativeWindowEditor* native;
   std::shared_ptr<offscreenOpener> windows;
 };
 

@@ -159,7 +159,8 @@ TEST_F(HostileTest, ActivationClearsTheTail) {
 }
 
 TEST_F(HostileTest, OutputStaysFiniteForASignalBeyondTheFloatRange) {
-  // Full-scale float square waves at the longest T60: the engine's sums overflow.
+  // Full-scale float square waves at the longest T60, where the engine's sums would overflow:
+  // its own signal guard must keep the output finite in the LV2 binary too.
   StereoSignal loud;
   for (size_t i = 0; i < kFrames; ++i) {
     const float value = (i / 7) % 2 != 0 ? 3e38f : -3e38f;
