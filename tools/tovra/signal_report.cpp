@@ -1,5 +1,7 @@
 #include "tovra/signal_report.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,13 +22,30 @@ void SignalReport::Add(const float* interleaved, size_t frames) {
     bool sawNaN = false;
     double squares[kSums] = {};
     size_t index = 0;
-    for (; index + kSums <= samples; index += kSums) {
-      for (size_t lane = 0; lane < kSums; ++lane) {
-        const float sample = interleaved[index + lane];
-        window = std::max(window, std::fabs(sample));
-        sawNaN |= std::isnan(sample);
-        squares[lane] += static_cast<double>(sample) * static_cast<double>(sample);
+    {
+      // Four samples per step: magnitudes, their running maximum, a NaN mark and the squares
+      // in double precision, two lanes each half.
+      const __m128 signBits = _mm_set1_ps(-0.0f);
+      __m128 peaks = _mm_set1_ps(window);
+      __m128 nans = _mm_setzero_ps();
+      __m128d low = _mm_setzero_pd();
+      __m128d high = _mm_setzero_pd();
+      for (; index + kSums <= samples; index += kSums) {
+        const __m128 four = _mm_loadu_ps(interleaved + index);
+        // With a NaN operand the maximum is its second operand: the peak, never the NaN.
+        peaks = _mm_max_ps(_mm_andnot_ps(signBits, four), peaks);
+        nans = _mm_or_ps(nans, _mm_cmpunord_ps(four, four));
+        const __m128d lower = _mm_cvtps_pd(four);
+        const __m128d upper = _mm_cvtps_pd(_mm_movehl_ps(four, four));
+        low = _mm_add_pd(low, _mm_mul_pd(lower, lower));
+        high = _mm_add_pd(high, _mm_mul_pd(upper, upper));
       }
+      alignas(16) float peakLanes[kSums];
+      _mm_store_ps(peakLanes, peaks);
+      for (float lane : peakLanes) window = std::max(window, lane);
+      sawNaN = _mm_movemask_ps(nans) != 0;
+      _mm_storeu_pd(squares, low);
+      _mm_storeu_pd(squares + 2, high);
     }
     for (; index < samples; ++index) {
       const float sample = interleaved[index];
