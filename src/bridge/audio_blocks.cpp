@@ -59,14 +59,20 @@ void copyTransport(process::TransportInfo& transport, const ProcessContext* host
   }
 }
 
+// The host's channel table of a bus whose width matches the configured bus and that is active;
+// its channels may still be null.
+inline float** wholeBusTable(const process::BusBuffers& view, const vst3::AudioBusBuffers& host) {
+  if (host.numChannels != view.BusInfo.ChannelCount || !view.BusInfo.Active()) return nullptr;
+  return host.channelBuffers32;
+}
+
 // The host's channel table of a bus that can be mapped whole: its channel count matches the
 // configured bus, the bus is active and neither the table nor any channel is null. A bus that
 // cannot leaves no spans behind: a processor sees a bus whole or not at all.
 inline float** mappableChannels(const process::BusBuffers& view,
                                 const vst3::AudioBusBuffers& host) {
   const int32_t count = view.BusInfo.ChannelCount;
-  if (host.numChannels != count || !view.BusInfo.Active()) return nullptr;
-  float** channels = host.channelBuffers32;
+  float** channels = wholeBusTable(view, host);
   if (channels == nullptr) return nullptr;
   bool complete = true;
   for (int32_t channel = 0; channel < count; ++channel) complete &= channels[channel] != nullptr;
@@ -113,8 +119,10 @@ inline bool remapDirection(std::vector<std::span<float>>& flat,
   size_t index = 0;
   for (process::BusBuffers* view = views.data(); view != viewsEnd; ++view, ++index) {
     std::vector<std::span<float>>& mapped = view->Channels;
-    float** channels = index < known ? mappableChannels(*view, hostBuses[index]) : nullptr;
     const size_t count = mapped.size();
+    // The bus's table, unless the host gave none or a layout of another width; its channels
+    // are checked for null as they are written, a null one sending the caller to the rebuild.
+    float** channels = index < known ? wholeBusTable(*view, hostBuses[index]) : nullptr;
     if (channels == nullptr) {
       if (count != 0) return false;
       continue;
@@ -124,11 +132,15 @@ inline bool remapDirection(std::vector<std::span<float>>& flat,
       return false;
     }
     std::span<float>* viewOut = mapped.data();
+    bool complete = true;
     for (size_t channel = 0; channel < count; ++channel) {
-      const std::span<float> buffer(channels[channel], samples);
+      float* const samplesOf = channels[channel];
+      complete &= samplesOf != nullptr;
+      const std::span<float> buffer(samplesOf, samples);
       flatOut[channel] = buffer;
       viewOut[channel] = buffer;
     }
+    if (!complete) return false;
     flatOut += count;
   }
   return flatOut == flatEnd;

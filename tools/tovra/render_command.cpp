@@ -97,21 +97,23 @@ std::string renderBlocks(RenderJob& job) {
       float* destination = job.session.input(channel);
       // A mono file feeds every input channel.
       const size_t source = std::min(static_cast<size_t>(channel), inputChannels - 1);
-      for (int32_t frame = 0; frame < frames; ++frame) {
-        const auto at = static_cast<size_t>(frame);
-        destination[frame] = at < read ? incoming[at * inputChannels + source] : 0.0f;
-      }
+      const float* from = incoming.data() + source;
+      for (size_t frame = 0; frame < read; ++frame)
+        destination[frame] = from[frame * inputChannels];
+      std::fill(destination + read, destination + frames, 0.0f);
     }
     job.automation.Fill(job.session.changes(), position, static_cast<size_t>(frames));
     if (std::string failure = job.session.Process(job.instance.processor(), frames);
         !failure.empty()) {
       return failure;
     }
-    for (int32_t frame = 0; frame < frames; ++frame) {
-      for (int32_t channel = 0; channel < outputChannels; ++channel) {
-        interleaved[static_cast<size_t>(frame * outputChannels + channel)] =
-            job.session.output(channel)[frame];
-      }
+    // A channel at a time, so that the compiler sees one source and one destination.
+    const auto stride = static_cast<size_t>(outputChannels);
+    for (int32_t channel = 0; channel < outputChannels; ++channel) {
+      const float* from = job.session.output(channel);
+      float* to = interleaved.data() + channel;
+      for (int32_t frame = 0; frame < frames; ++frame)
+        to[static_cast<size_t>(frame) * stride] = from[frame];
     }
     job.report.Add(interleaved.data(), static_cast<size_t>(frames));
     if (std::string failure = job.writer.Write(interleaved.data(), static_cast<size_t>(frames));

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tools/tovra/buffered_sound_writer.h"
 #include "tools/tovra/wav_stream.h"
 
 namespace tovra::tool {
@@ -57,13 +58,9 @@ std::string openStream(int descriptor, bool owned, const std::string& name, int 
   return failure;
 }
 
-}  // namespace
-
-bool IsStandardOutput(const std::string& path) { return path == "-"; }
-
-std::string OpenSoundOutput(const std::string& path, const std::string& inputPath, int sampleRate,
-                            int channels, std::optional<uint64_t> frames,
-                            std::unique_ptr<SoundWriter>* writer) {
+std::string openUnbuffered(const std::string& path, const std::string& inputPath, int sampleRate,
+                           int channels, std::optional<uint64_t> frames,
+                           std::unique_ptr<SoundWriter>* writer) {
   struct stat input {};
   const bool haveInput = !inputPath.empty() && stat(inputPath.c_str(), &input) == 0;
   const std::string sameAsInput = ": is the input file, which would be destroyed";
@@ -101,6 +98,21 @@ std::string OpenSoundOutput(const std::string& path, const std::string& inputPat
   auto file = std::make_unique<AtomicWavWriter>();
   std::string failure = file->Open(target, sampleRate, channels, existing);
   if (failure.empty()) *writer = std::move(file);
+  return failure;
+}
+
+}  // namespace
+
+bool IsStandardOutput(const std::string& path) { return path == "-"; }
+
+std::string OpenSoundOutput(const std::string& path, const std::string& inputPath, int sampleRate,
+                            int channels, std::optional<uint64_t> frames,
+                            std::unique_ptr<SoundWriter>* writer) {
+  std::unique_ptr<SoundWriter> unbuffered;
+  std::string failure = openUnbuffered(path, inputPath, sampleRate, channels, frames, &unbuffered);
+  if (failure.empty()) {
+    *writer = std::make_unique<BufferedSoundWriter>(std::move(unbuffered), channels);
+  }
   return failure;
 }
 

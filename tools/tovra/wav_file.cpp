@@ -12,6 +12,12 @@
 #include <cstring>
 
 namespace tovra::tool {
+namespace {
+
+// How much of the input one read from the file takes.
+constexpr size_t kReadAheadBytes = 64 * 1024;
+
+}  // namespace
 
 SoundReader::~SoundReader() {
   if (file_ != nullptr) sf_close(file_);
@@ -34,16 +40,29 @@ std::string SoundReader::Open(const std::string& path) {
 std::string SoundReader::Read(float* destination, size_t count, size_t* read) {
   *read = 0;
   if (file_ == nullptr) return path_ + ": not open";
-  const size_t wanted = std::min(count, frames_ - position_);
-  if (wanted == 0) return "";
-  sf_count_t got = sf_readf_float(file_, destination, static_cast<sf_count_t>(wanted));
-  if (got != static_cast<sf_count_t>(wanted)) return path_ + ": the file ends early";
-  const float* end = destination + wanted * static_cast<size_t>(channels_);
-  for (const float* sample = destination; sample != end; ++sample) {
-    if (!std::isfinite(*sample)) ++nonFinite_;
+  const auto channels = static_cast<size_t>(channels_);
+  while (*read < count && position_ < frames_) {
+    if (aheadAt_ == aheadFrames_) {
+      const size_t capacity = std::max<size_t>(1, kReadAheadBytes / (channels * sizeof(float)));
+      const size_t wanted = std::min(capacity, frames_ - position_);
+      ahead_.resize(capacity * channels);
+      sf_count_t got = sf_readf_float(file_, ahead_.data(), static_cast<sf_count_t>(wanted));
+      if (got != static_cast<sf_count_t>(wanted)) return path_ + ": the file ends early";
+      aheadAt_ = 0;
+      aheadFrames_ = wanted;
+    }
+    const size_t taken = std::min(count - *read, aheadFrames_ - aheadAt_);
+    const float* from = ahead_.data() + aheadAt_ * channels;
+    const float* end = from + taken * channels;
+    float* to = destination + *read * channels;
+    for (const float* sample = from; sample != end; ++sample, ++to) {
+      if (!std::isfinite(*sample)) ++nonFinite_;
+      *to = *sample;
+    }
+    aheadAt_ += taken;
+    position_ += taken;
+    *read += taken;
   }
-  position_ += wanted;
-  *read = wanted;
   return "";
 }
 

@@ -60,8 +60,13 @@ class SoundReader {
   int sampleRate_ = 0;
   int channels_ = 0;
   size_t frames_ = 0;
-  size_t position_ = 0;
+  size_t position_ = 0;  // frames handed out
   size_t nonFinite_ = 0;
+  // Frames read from the file ahead of the caller, so that the file is read in large pieces
+  // whatever the block size: ahead_[aheadAt_ * channels_] is the next frame handed out.
+  std::vector<float> ahead_;
+  size_t aheadAt_ = 0;
+  size_t aheadFrames_ = 0;
 };
 
 class AtomicWavWriter final : public SoundWriter {

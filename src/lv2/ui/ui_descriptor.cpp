@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "errors/format.h"
-#include "errors/log.h"
 #include "framework/plugin/registration.h"
 #include "lv2/class_list.h"
 #include "lv2/plugin_uri.h"
@@ -26,9 +25,9 @@ Answer guarded(const char* where, Answer neutral, Call call) noexcept {
   try {
     return call();
   } catch (const std::exception& failure) {
-    logLine(Sprintf("lv2 ui: %s: %s", where, failure.what()));
+    writeDiagnostic(Sprintf("corvan: lv2 ui: %s: %s\n", where, failure.what()));
   } catch (...) {
-    logLine(Sprintf("lv2 ui: %s: unknown failure", where));
+    writeDiagnostic(Sprintf("corvan: lv2 ui: %s: unknown failure\n", where));
   }
   return neutral;
 }
@@ -82,17 +81,17 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char* pluginU
     }
     if (found == nullptr || widget == nullptr) return nullptr;
     if (pluginURI != nullptr && found->pluginURI != pluginURI) {
-      logLine(Sprintf("lv2 ui: %s does not control %s", found->uri, pluginURI));
+      writeDiagnostic(Sprintf("corvan: lv2 ui: %s does not control %s\n", found->uri, pluginURI));
       return nullptr;
     }
     auto [host, featuresErr] = readFeatures(features);
     if (featuresErr) {
-      logLine(Sprintf("lv2 ui: %s: %v", found->uri, featuresErr));
+      writeDiagnostic(Sprintf("corvan: lv2 ui: %s: %v\n", found->uri, featuresErr));
       return nullptr;
     }
     auto [made, err] = uiInstance::Create(*found->plugin, {write, controller, nullptr}, host);
     if (err) {
-      logLine(Sprintf("lv2 ui: %s: %v", found->uri, err));
+      writeDiagnostic(Sprintf("corvan: lv2 ui: %s: %v\n", found->uri, err));
       return nullptr;
     }
     *widget = reinterpret_cast<LV2UI_Widget>(made->Widget());

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "errors/format.h"
-#include "errors/log.h"
 #include "framework/param/registry.h"
 #include "framework/plugin/capabilities.h"
 #include "framework/stream/error_codes.h"
+#include "lv2/class_list.h"
 #include "lv2/ui/control_ports.h"
 
 namespace corvan::lv2::ui {
@@ -62,7 +62,7 @@ Result<std::unique_ptr<uiInstance>> uiInstance::Create(plugin::Plugin& plugin, p
     if (auto* scalable = dynamic_cast<plugin::ScalableEditor*>(made->view_.get())) {
       // A scale the editor cannot show leaves it at its normal size rather than without one.
       if (Error err = scalable->SetScaleFactor(host.scale)) {
-        logLine(Sprintf("lv2 ui: content scale %v: %v", host.scale, err));
+        writeDiagnostic(Sprintf("corvan: lv2 ui: content scale %v: %v\n", host.scale, err));
       }
     }
   }
@@ -118,7 +118,7 @@ int uiInstance::Idle() {
 int uiInstance::Show() {
   if (shown_) return 0;
   if (Error err = attach()) {
-    logLine(Sprintf("lv2 ui: show: %v", err));
+    writeDiagnostic(Sprintf("corvan: lv2 ui: show: %v\n", err));
     return 1;
   }
   return 0;

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "errors/format.h"
-#include "errors/log.h"
 #include "panelkit/canvas/theme.h"
 #include "panelkit/editor/host_keys.h"
+#include "panelkit/editor/log.h"
 #include "panelkit/editor/panel_view.h"
 #include "renderer/context.h"
 

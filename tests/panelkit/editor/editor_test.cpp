@@ -7,8 +7,8 @@
 #include <cmath>
 #include <regex>
 
-#include "errors/log.h"
 #include "panelkit/editor/host_keys.h"
+#include "panelkit/editor/log.h"
 #include "panelkit/support/panel_fixture.h"
 
 namespace corvan::panelkit {

@@ -1,11 +1,11 @@
-// Dated failure lines on standard error.
-#include "errors/log.h"
+// The toolkit's dated failure lines on standard error.
+#include "panelkit/editor/log.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 
-namespace corvan {
+namespace corvan::panelkit {
 
 std::string datedLine(const std::tm& local, std::string_view text) {
   char stamp[96];  // room for any int the fields hold
@@ -27,4 +27,4 @@ void logLine(std::string_view text) {
   [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
 }
 
-}  // namespace corvan
+}  // namespace corvan::panelkit

@@ -1,0 +1,60 @@
+// The render summary: a NaN anywhere in a block (any lane of a vector step or the remainder)
+// must show as full scale, and peak and RMS must match the plain definitions whatever the
+// block split.
+#include "tools/tovra/signal_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace tovra::tool {
+namespace {
+
+std::vector<float> quietRamp(size_t samples) {
+  std::vector<float> sound(samples);
+  for (size_t index = 0; index < samples; ++index) {
+    sound[index] = 0.001f * static_cast<float>(index % 97) - 0.05f;
+  }
+  return sound;
+}
+
+TEST(SignalReport, ANaNAnywhereIsFullScale) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (size_t at : {0u, 1u, 2u, 3u, 5u, 62u, 63u, 64u, 130u}) {
+    SCOPED_TRACE("NaN at sample " + std::to_string(at));
+    std::vector<float> sound = quietRamp(134);  // 67 stereo frames: windows of 32 and a rest
+    sound[at] = nan;
+    SignalReport report(2, 67);
+    report.Add(sound.data(), 67);
+    EXPECT_EQ(report.peak(), 1.0);
+    EXPECT_TRUE(std::isnan(report.rms()));
+  }
+}
+
+TEST(SignalReport, PeakAndRmsWhateverTheBlocks) {
+  std::vector<float> sound = quietRamp(2 * 1000);
+  sound[777] = -0.75f;
+  sound[1999] = std::numeric_limits<float>::infinity();
+  double squares = 0;
+  for (size_t index = 0; index < 2 * 999; ++index) {
+    squares += static_cast<double>(sound[index]) * sound[index];
+  }
+  for (size_t block : {1u, 7u, 32u, 1000u}) {
+    SCOPED_TRACE("block " + std::to_string(block));
+    SignalReport report(2, 1000);
+    // The last frame, with an infinity, arrives alone at the end.
+    for (size_t frame = 0; frame < 999; frame += block) {
+      report.Add(sound.data() + 2 * frame, std::min<size_t>(block, 999 - frame));
+    }
+    EXPECT_EQ(report.peak(), 0.75);
+    EXPECT_NEAR(report.rms(), std::sqrt(squares / (2 * 999)), 1e-12);
+    report.Add(sound.data() + 2 * 999, 1);
+    EXPECT_TRUE(std::isinf(report.peak()));
+    EXPECT_EQ(report.frames(), 1000u);
+  }
+}
+
+}  // namespace
+}  // namespace tovra::tool
