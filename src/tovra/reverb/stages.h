@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "tovra/reverb/rounding.h"
+
 namespace tovra::reverb {
 
 // The longest run the block engine hands a reverberator; its work arrays have this length.
@@ -42,6 +44,6 @@ struct MixRun {
 
 // The dry share every reverberator adds to both of its outputs: (1 - mix) · x, formed in 64
 // bits (the difference included) and rounded once.
-float innerDry(float x, float mix) noexcept;
+inline float innerDry(float x, float mix) noexcept { return f32((1.0 - f64(mix)) * f64(x)); }
 
 }  // namespace tovra::reverb

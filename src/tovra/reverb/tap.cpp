@@ -1,4 +1,5 @@
-// The per-sample definition of the taps: the reference every block routine must match.
+// The taps' sizing, clearing and feedback; their per-sample steps (tap.h) are the reference
+// every block routine must match.
 #include "tovra/reverb/tap.h"
 
 #include <cmath>
@@ -6,12 +7,6 @@
 #include "tovra/reverb/rounding.h"
 
 namespace tovra::reverb {
-
-float tap::tick(float x) noexcept {
-  line.Write(x);
-  last = line.Read(length);
-  return last;
-}
 
 void tap::reset() noexcept {
   line.Reset();
@@ -35,20 +30,6 @@ void tap::setLength(int newLength, Sizing sizing) {
   line = corvan::delay::New<float>(size).line;
   last = 0;
   length = newLength;
-}
-
-double tap::diffuse(float x) noexcept {
-  const float g = kAllpassGain;
-  const float p = last;
-  const float v = g * p + x;  // 32-bit arithmetic: the product and the sum each round to float
-  tick(v);
-  return f64(p) - f64(g) * f64(v);
-}
-
-float combTap::input(float x) const noexcept {
-  // Formed in 64 bits (the product of two floats is exact there) and rounded once, where the
-  // loop input is stored.
-  return f32(f64(feedback) * f64(last) + f64(x));
 }
 
 // The exponent -3 · length / (seconds · rate) in 64 bits, the power in 64 bits, rounded once

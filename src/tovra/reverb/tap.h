@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dsp/delay/line.h"
+#include "tovra/reverb/rounding.h"
 
 namespace tovra::reverb {
 
@@ -24,7 +25,11 @@ struct tap {
   float last = 0;  // the value read on the previous tick
 
   // Writes x and returns the value written `length` ticks earlier (a pure delay).
-  float tick(float x) noexcept;
+  float tick(float x) noexcept {
+    line.Write(x);
+    last = line.Read(length);
+    return last;
+  }
   // Clears the line and `last`.
   void reset() noexcept;
   // Sets the read distance, reusing the buffer when `sizing` is powerOfTwo and the current
@@ -32,14 +37,22 @@ struct tap {
   // Allocates: call it only off the audio thread.
   void setLength(int newLength, Sizing sizing);
   // One step of an all-pass section with gain kAllpassGain around this delay.
-  double diffuse(float x) noexcept;
+  double diffuse(float x) noexcept {
+    const float g = kAllpassGain;
+    const float p = last;
+    const float v = g * p + x;  // 32-bit arithmetic: the product and the sum each round to float
+    tick(v);
+    return f64(p) - f64(g) * f64(v);
+  }
 };
 
 struct combTap : tap {
   float feedback = 0;  // loop gain, derived from the reverberation time
 
-  // The value fed into the loop for input x: feedback times the last output, plus x.
-  float input(float x) const noexcept;
+  // The value fed into the loop for input x: feedback times the last output, plus x. Formed in
+  // 64 bits (the product of two floats is exact there) and rounded once, where the loop input
+  // is stored.
+  float input(float x) const noexcept { return f32(f64(feedback) * f64(last) + f64(x)); }
   // Sets the loop gain so that a circulating signal falls by 60 dB in `seconds`.
   void setT60(float seconds, double rate) noexcept;
 };
