@@ -26,7 +26,19 @@ struct tap {
 
   // Writes x and returns the value written `length` ticks earlier (a pure delay).
   float tick(float x) noexcept {
-    line.Write(x);
+    const int size = line.Len();
+    if (length >= 0 && length < size) [[likely]] {
+      // The line's Write and Read in one: the value `length` writes back lies `length` places
+      // before the write position, wrapped once.
+      float* samples = line.Samples();
+      const int at = line.WritePos();
+      samples[at] = x;
+      const int back = at - length;
+      last = samples[back < 0 ? back + size : back];
+      line.AdvanceWrite(1);
+      return last;
+    }
+    line.Write(x);  // an empty line, or a distance the line takes modulo its size
     last = line.Read(length);
     return last;
   }
