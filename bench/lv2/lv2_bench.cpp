@@ -73,8 +73,8 @@ void BM_BareEngine(benchmark::State& state) {
   std::vector<float> outLeft(kBlock), outRight(kBlock);
   for (auto _ : state) {
     const corvan::dsp::ScopedFlushDenormals guard;
-    dsp.process(algorithm, left.data(), right.data(), outLeft.data(), outRight.data(),
-                static_cast<int>(kBlock), kMix * 0.01f);
+    dsp.process(static_cast<tovra::reverb::Algorithm>(algorithm), left.data(), right.data(),
+                outLeft.data(), outRight.data(), static_cast<int>(kBlock), kMix * 0.01f);
     benchmark::DoNotOptimize(outLeft.data());
     benchmark::DoNotOptimize(outRight.data());
   }
@@ -85,7 +85,7 @@ void BM_BareEngine(benchmark::State& state) {
 int main(int argc, char** argv) {
   // One name per algorithm: the ratios pair benchmarks by name.
   std::vector<corvan::bench::Ratio> ratios;
-  for (int algorithm = 0; algorithm < 5; ++algorithm) {
+  for (int algorithm = 0; algorithm < tovra::reverb::kAlgorithmCount; ++algorithm) {
     const std::string ours = "BM_LV2Run_algorithm" + std::to_string(algorithm);
     const std::string reference = "BM_BareEngine_algorithm" + std::to_string(algorithm);
     benchmark::RegisterBenchmark(ours.c_str(), BM_LV2Run)->Arg(algorithm);

@@ -45,7 +45,7 @@ reverbDSP preparedEngine() {
 }
 
 void BM_SampleLoop(benchmark::State& state) {
-  const int algorithm = static_cast<int>(state.range(0));
+  const auto algorithm = static_cast<tovra::reverb::Algorithm>(state.range(0));
   corvan::dsp::ScopedFlushDenormals guard;
   reverbDSP dsp = preparedEngine();
   const std::vector<float> left = noise(kBlock, 1), right = noise(kBlock, 2);
@@ -67,7 +67,7 @@ void BM_SampleLoop(benchmark::State& state) {
 // Arguments: the algorithm and the frames per call (kBlock frames per iteration in calls of
 // that many frames, so every block size measures the same audio).
 void BM_BlockEngine(benchmark::State& state, tovra::reverb::VectorUnit unit) {
-  const int algorithm = static_cast<int>(state.range(0));
+  const auto algorithm = static_cast<tovra::reverb::Algorithm>(state.range(0));
   const int call = state.range(1) > 0 ? static_cast<int>(state.range(1)) : kBlock;
   corvan::dsp::ScopedFlushDenormals guard;
   reverbDSP dsp = preparedEngine();
@@ -100,7 +100,7 @@ double threadCpuSeconds() {
 // kinds run in turn within each iteration so that load from other processes on the machine
 // falls on all of them alike; the counters hold milliseconds of CPU per 60 s and the ratios.
 void BM_Tail(benchmark::State& state) {
-  const int algorithm = static_cast<int>(state.range(0));
+  const auto algorithm = static_cast<tovra::reverb::Algorithm>(state.range(0));
   reverbDSP start = preparedEngine();
   {
     corvan::dsp::ScopedFlushDenormals guard;
@@ -144,18 +144,28 @@ void BM_Tail(benchmark::State& state) {
   state.counters["silence_no_guard/guard"] = seconds[2] / seconds[1];
 }
 
-BENCHMARK(BM_SampleLoop)->DenseRange(0, 4);
+// Every algorithm of the table, as benchmark arguments.
+std::vector<int64_t> everyAlgorithm() {
+  std::vector<int64_t> algorithms;
+  for (const tovra::reverb::AlgorithmDescriptor& row : tovra::reverb::kAlgorithms) {
+    algorithms.push_back(static_cast<int64_t>(row.algorithm));
+  }
+  return algorithms;
+}
+constexpr int kLastAlgorithm = tovra::reverb::kAlgorithmCount - 1;
+
+BENCHMARK(BM_SampleLoop)->DenseRange(0, kLastAlgorithm);
 BENCHMARK_CAPTURE(BM_BlockEngine, best, tovra::reverb::bestVectorUnit())
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {512}});
+    ->ArgsProduct({everyAlgorithm(), {512}});
 BENCHMARK_CAPTURE(BM_BlockEngine, sse2, tovra::reverb::VectorUnit::sse2)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {512}});
+    ->ArgsProduct({everyAlgorithm(), {512}});
 // The same block routines one sample at a time: the plain loop the vector builds must beat.
 BENCHMARK_CAPTURE(BM_BlockEngine, scalar, tovra::reverb::VectorUnit::scalar)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {512}});
+    ->ArgsProduct({everyAlgorithm(), {512}});
 // Calls of a few frames: where the cost of a call, not of a frame, decides.
 BENCHMARK_CAPTURE(BM_BlockEngine, calls, tovra::reverb::bestVectorUnit())
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 2, 4, 8, 16, 64, 4096}});
-BENCHMARK(BM_Tail)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2);
+    ->ArgsProduct({everyAlgorithm(), {1, 2, 4, 8, 16, 64, 4096}});
+BENCHMARK(BM_Tail)->DenseRange(0, kLastAlgorithm)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // Keeps the console output and remembers CPU nanoseconds per frame by benchmark name.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -193,7 +203,7 @@ void printRatios(const RatioReporter& reporter) {
   std::printf(
       "algorithm  sample ns/frame  engine ns/frame  sample/engine  engine x real time"
       "  SSE2 ns/frame  sample/SSE2  scalar ns/frame  scalar/engine  scalar/SSE2\n");
-  for (int a = 0; a <= 4; ++a) {
+  for (int a = 0; a <= kLastAlgorithm; ++a) {
     const std::string arg = "/" + std::to_string(a);
     const double sample = at("BM_SampleLoop" + arg);
     const double engine = at("BM_BlockEngine/best" + arg + "/512");
@@ -209,7 +219,7 @@ void printRatios(const RatioReporter& reporter) {
       "\nns per frame in calls of n frames (step: the per-sample step)\nalgorithm      step");
   for (int n : callSizes) std::printf(" %7d", n);
   std::printf("   1/step 16/512 64/512\n");
-  for (int a = 0; a <= 4; ++a) {
+  for (int a = 0; a <= kLastAlgorithm; ++a) {
     const std::string arg = "/" + std::to_string(a);
     const double sample = at("BM_SampleLoop" + arg);
     if (sample == 0) continue;
@@ -226,7 +236,7 @@ void printRatios(const RatioReporter& reporter) {
   std::printf(
       "\nalgorithm  60 s noise ms  silence+guard ms  silence-guard ms  guard:silence/noise"
       "  silence:unguarded/guarded\n");
-  for (int a = 0; a <= 4; ++a) {
+  for (int a = 0; a <= kLastAlgorithm; ++a) {
     const auto it = reporter.counters.find("BM_Tail/" + std::to_string(a));
     if (it == reporter.counters.end()) continue;
     const auto& c = it->second;

@@ -1,3 +1,4 @@
+// EditorParameters: value reads and the begin/perform/end edit gestures of an editor.
 #include "bridge/controller_editor_parameters.h"
 
 #include <algorithm>

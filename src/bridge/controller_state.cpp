@@ -1,3 +1,4 @@
+// controllerState: attaching the factory programs to an instance and selecting one.
 #include "bridge/controller_state.h"
 
 #include "bridge/component_impl.h"

@@ -57,7 +57,7 @@ editorViewBridge::~editorViewBridge() {
   if (native_ != nullptr) component_.controller().notice().removeView(native_);
 }
 
-HandleID editorViewBridge::create(std::shared_ptr<componentWrapper> wrapper, void* native,
+HandleID editorViewBridge::create(const std::shared_ptr<componentWrapper>& wrapper, void* native,
                                   uint8_t* scalable) {
   auto* component = dynamic_cast<componentImpl*>(wrapper->component.get());
   if (component == nullptr) return 0;

@@ -36,7 +36,7 @@ class editorViewBridge : public std::enable_shared_from_this<editorViewBridge> {
 
   // View creation for BridgeEditControllerCreateView: the new view id, or 0 when the processor
   // offers no editor, declines, or gives an unusable initial size.
-  static HandleID create(std::shared_ptr<componentWrapper> wrapper, void* native,
+  static HandleID create(const std::shared_ptr<componentWrapper>& wrapper, void* native,
                          uint8_t* scalable);
 
   vst3::tresult supportsPlatform(const char* type);

@@ -1,3 +1,4 @@
+// The process-wide table of view and timer handles: adding, looking up and deleting them.
 #include "bridge/handle_registry.h"
 
 #include <mutex>

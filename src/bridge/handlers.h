@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "bridge/export.h"
 #include "vst3/audio_processor.h"
 #include "vst3/base.h"
 #include "vst3/component.h"
 #include "vst3/edit_controller.h"
+#include "vst3/export.h"
 #include "vst3/ibstream.h"
 #include "vst3/plug_view.h"
 #include "vst3/unit_info.h"

@@ -1,3 +1,4 @@
+// factoryPrograms: building an instance's program list and applying a selected program.
 #include "bridge/programs_factory.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The state handlers' shared helpers: the instance's own component and whole-buffer writes.
 #include "bridge/state_io.h"
 
 #include "framework/stream/stream_wrapper.h"

@@ -1,3 +1,4 @@
+// UTF-8 and UTF-16 copies between plug-in text and the host's fixed character buffers.
 #include "bridge/strings.h"
 
 #include <cstring>

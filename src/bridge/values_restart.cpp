@@ -1,3 +1,4 @@
+// paramValuesRestart: the run-loop tick that tells the host its parameter values changed.
 #include "bridge/values_restart.h"
 
 #include <algorithm>

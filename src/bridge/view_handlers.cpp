@@ -40,7 +40,7 @@ HandleID BridgeEditControllerCreateView(ComponentID id, void* native, uint8_t* s
     std::shared_ptr<corvan::bridge::componentWrapper> wrapper = corvan::bridge::getComponent(id);
     if (!wrapper) return 0;
     if (scalable == nullptr) corvan::bridge::failNullArgument("scalable");
-    return editorViewBridge::create(std::move(wrapper), native, scalable);
+    return editorViewBridge::create(wrapper, native, scalable);
   });
 }
 

@@ -1,3 +1,4 @@
+// Describing one class for the Turtle text: its record, ports and factory presets.
 #include "lv2/class_description.h"
 
 #include "errors/format.h"

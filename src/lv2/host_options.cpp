@@ -1,3 +1,4 @@
+// Reading the host's block-length options from its instantiation features.
 #include "lv2/host_options.h"
 
 #include <algorithm>

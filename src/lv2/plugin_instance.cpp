@@ -1,3 +1,4 @@
+// The LV2 instance: set-up from the host's features, port connections and the run.
 #include "lv2/plugin_instance.h"
 
 #include <algorithm>

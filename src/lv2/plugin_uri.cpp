@@ -1,3 +1,4 @@
+// Forming the plug-in URIs, preset URIs and port symbols.
 #include "lv2/plugin_uri.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Deriving an instance's audio and control ports from its processor.
 #include "lv2/port_layout.h"
 
 #include <set>

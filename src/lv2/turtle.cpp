@@ -1,3 +1,4 @@
+// Writing the manifest, the class descriptions and the presets as Turtle text.
 #include "lv2/turtle.h"
 
 #include <cerrno>

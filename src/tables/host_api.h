@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "bridge/export.h"
 #include "vst3/audio_processor.h"
 #include "vst3/base.h"
 #include "vst3/events.h"
+#include "vst3/export.h"
 #include "vst3/plug_view.h"
 
 // clang-format off

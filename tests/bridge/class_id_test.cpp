@@ -1,3 +1,4 @@
+// Class identifiers: the MD5 digest, the version and variant bits, case sensitivity.
 #include "bridge/class_id.h"
 
 #include <gtest/gtest.h>

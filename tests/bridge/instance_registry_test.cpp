@@ -1,3 +1,4 @@
+// The instance registry: id order, never reused ids, wrappers outliving unregistration.
 #include "bridge/instance_registry.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Copies of UTF-8 text into fixed host buffers: whole characters only, zero-filled tails.
 #include "bridge/strings.h"
 
 #include <gtest/gtest.h>

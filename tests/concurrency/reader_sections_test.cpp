@@ -1,3 +1,4 @@
+// Reader sections: a retired snapshot is freed only once every reader inside has left.
 #include "bridge/reader_sections.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "framework/bus/configuration.h"
 #include "framework/param/builder.h"
@@ -103,7 +104,10 @@ TEST(AudioThreadAllocationTest, BlockWorkAllocatesNothing) {
     drained.clear();
     context.AppendOutputEvents(drained);
     mix->SetPlain(42);
-    EXPECT_GT(mix->GetPlain() + registry->GetNormalized(2).first, 0);
+    // Reading values allocates nothing either: Mix as just set, Mode as the last of its
+    // changes the store kept (the one of i = 65) left it.
+    EXPECT_EQ(mix->GetPlain(), 42);
+    EXPECT_EQ(registry->GetNormalized(2), std::make_pair(0.065, true));
     EXPECT_TRUE(buses.AudioBuses()[0].Active());
     EXPECT_FALSE(buses.SetBusActive(bus::MediaTypeAudio, bus::DirectionOutput, 0, true));
     context.PassThrough();

@@ -1,3 +1,4 @@
+// The fake UI host: loading the UI binary, its parent window and the features it hands over.
 #include "lv2_ui/fake_ui_host.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// The component object's tables: one object and count, refused interfaces, forwarded slots.
 #include "vst3/component.h"
 
 #include <gtest/gtest.h>

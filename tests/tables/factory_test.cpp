@@ -1,3 +1,4 @@
+// The plug-in factory's lifetime and the interfaces it answers.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The host-callback accessors: null tolerance and calls that reach the host.
 #include <gtest/gtest.h>
 
 #include "support/host/fake_component_handler.h"

@@ -1,6 +1,6 @@
 // The render's output buffer: the sound must arrive whole and in order, in writes of at least
 // 64 KiB but the last, and the wrapped writer must finish only after the last sample.
-#include "tovra/buffered_sound_writer.h"
+#include "tools/tovra/buffered_sound_writer.h"
 
 #include <gtest/gtest.h>
 

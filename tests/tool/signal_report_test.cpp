@@ -1,7 +1,7 @@
 // The render summary: a NaN anywhere in a block (any lane of a vector step or the remainder)
 // must show as full scale, and peak and RMS must match the plain definitions whatever the
 // block split.
-#include "tovra/signal_report.h"
+#include "tools/tovra/signal_report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// The tool tests' runner: scratch directories, running tovra and small sound files.
 #include "tool/tool_runner.h"
 
 #include <fcntl.h>

@@ -1,10 +1,11 @@
-#include "tovra/arguments.h"
+// Parsing one command's words into options and operands.
+#include "tools/tovra/arguments.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
-#include "tovra/parameter_values.h"
+#include "tools/tovra/parameter_values.h"
 
 namespace tovra::tool {
 

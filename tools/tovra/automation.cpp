@@ -1,11 +1,12 @@
-#include "tovra/automation.h"
+// Parsing command-line automation into sample positions and normalized values.
+#include "tools/tovra/automation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
-#include "tovra/parameter_values.h"
+#include "tools/tovra/parameter_values.h"
 
 namespace tovra::tool {
 namespace {

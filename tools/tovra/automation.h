@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tovra/host_objects.h"
-#include "tovra/plugin_instance.h"
+#include "tools/tovra/host_objects.h"
+#include "tools/tovra/plugin_instance.h"
 
 namespace tovra::tool {
 

@@ -1,4 +1,5 @@
-#include "tovra/buffered_sound_writer.h"
+// BufferedSoundWriter: gathering blocks into large writes, and handing the rest over on Commit.
+#include "tools/tovra/buffered_sound_writer.h"
 
 #include <algorithm>
 

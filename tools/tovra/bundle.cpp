@@ -1,4 +1,5 @@
-#include "tovra/bundle.h"
+// Loading and unloading a bundle through its entry points, and the factory's texts.
+#include "tools/tovra/bundle.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

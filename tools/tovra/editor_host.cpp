@@ -1,10 +1,11 @@
-#include "tovra/editor_host.h"
+// The headless editor host: its plug frame, run loop and off-screen target.
+#include "tools/tovra/editor_host.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "tovra/plugin_instance.h"
+#include "tools/tovra/plugin_instance.h"
 
 namespace tovra::tool {
 namespace {

@@ -1,4 +1,5 @@
-#include "tovra/host_objects.h"
+// The tables of the host-side objects the tool hands to a plug-in.
+#include "tools/tovra/host_objects.h"
 
 #include <algorithm>
 #include <cstring>

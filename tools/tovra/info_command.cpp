@@ -1,10 +1,11 @@
-#include "tovra/info_command.h"
+// The info command: the factory's vendor record and classes, printed.
+#include "tools/tovra/info_command.h"
 
 #include <cstring>
 #include <string>
 
-#include "tovra/bundle.h"
-#include "tovra/plugin_instance.h"
+#include "tools/tovra/bundle.h"
+#include "tools/tovra/plugin_instance.h"
 
 namespace tovra::tool {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "tovra/bench_command.h"
-#include "tovra/bundle.h"
-#include "tovra/info_command.h"
-#include "tovra/moduleinfo_command.h"
-#include "tovra/render_command.h"
-#include "tovra/snapshot_command.h"
-#include "tovra/tone_command.h"
+#include "tools/tovra/bench_command.h"
+#include "tools/tovra/bundle.h"
+#include "tools/tovra/info_command.h"
+#include "tools/tovra/moduleinfo_command.h"
+#include "tools/tovra/render_command.h"
+#include "tools/tovra/snapshot_command.h"
+#include "tools/tovra/tone_command.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
-#include "tovra/moduleinfo_command.h"
+// The moduleinfo command: the bundle's moduleinfo.json from what the factory reports.
+#include "tools/tovra/moduleinfo_command.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "tovra/arguments.h"
-#include "tovra/bundle.h"
-#include "tovra/factory_records.h"
+#include "tools/tovra/arguments.h"
+#include "tools/tovra/bundle.h"
+#include "tools/tovra/factory_records.h"
 
 namespace tovra::tool {
 namespace {

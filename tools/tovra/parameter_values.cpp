@@ -1,4 +1,5 @@
-#include "tovra/parameter_values.h"
+// Matching typed parameter names and values to ids and normalized values.
+#include "tools/tovra/parameter_values.h"
 
 #include <cctype>
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tovra/plugin_instance.h"
+#include "tools/tovra/plugin_instance.h"
 
 namespace tovra::tool {
 

@@ -1,4 +1,5 @@
-#include "tovra/plugin_instance.h"
+// PluginInstance: creating, initializing and driving one plug-in instance.
+#include "tools/tovra/plugin_instance.h"
 
 #include <cstring>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tovra/bundle.h"
-#include "tovra/host_objects.h"
+#include "tools/tovra/bundle.h"
+#include "tools/tovra/host_objects.h"
 #include "vst3/audio_processor.h"
 #include "vst3/component.h"
 #include "vst3/edit_controller.h"

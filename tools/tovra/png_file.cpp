@@ -1,4 +1,5 @@
-#include "tovra/png_file.h"
+// PNG output of a picture.
+#include "tools/tovra/png_file.h"
 
 #include <png.h>
 

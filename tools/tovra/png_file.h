@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tovra/editor_host.h"
+#include "tools/tovra/editor_host.h"
 
 namespace tovra::tool {
 

@@ -1,6 +1,7 @@
-#include "tovra/process_session.h"
+// ProcessSession: the buffers and ProcessData of one process call after another.
+#include "tools/tovra/process_session.h"
 
-#include "tovra/plugin_instance.h"
+#include "tools/tovra/plugin_instance.h"
 
 namespace tovra::tool {
 namespace {

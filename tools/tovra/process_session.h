@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tovra/host_objects.h"
+#include "tools/tovra/host_objects.h"
 #include "vst3/audio_processor.h"
 
 namespace tovra::tool {

@@ -1,4 +1,5 @@
-#include "tovra/render_command.h"
+// The render command: a sound file through the plug-in, block by block, with its tail.
+#include "tools/tovra/render_command.h"
 
 #include <unistd.h>
 
@@ -7,16 +8,16 @@
 #include <memory>
 #include <optional>
 
-#include "tovra/arguments.h"
-#include "tovra/automation.h"
-#include "tovra/bundle.h"
-#include "tovra/parameter_values.h"
-#include "tovra/plugin_instance.h"
-#include "tovra/process_session.h"
-#include "tovra/settings.h"
-#include "tovra/signal_report.h"
-#include "tovra/sound_output.h"
-#include "tovra/wav_file.h"
+#include "tools/tovra/arguments.h"
+#include "tools/tovra/automation.h"
+#include "tools/tovra/bundle.h"
+#include "tools/tovra/parameter_values.h"
+#include "tools/tovra/plugin_instance.h"
+#include "tools/tovra/process_session.h"
+#include "tools/tovra/settings.h"
+#include "tools/tovra/signal_report.h"
+#include "tools/tovra/sound_output.h"
+#include "tools/tovra/wav_file.h"
 
 namespace tovra::tool {
 namespace {
@@ -124,6 +125,97 @@ std::string renderBlocks(RenderJob& job) {
   }
 }
 
+// The command's words, read: the two paths, the block size, the class and the tail.
+struct RenderOptions {
+  Arguments arguments;
+  std::string inputPath;
+  std::string outputPath;
+  long block = 512;
+  long classIndex = 0;
+  double tailSeconds = -1;  // negative: ask the plug-in once the input is through
+};
+
+std::string ReadOptions(const std::vector<std::string>& words, RenderOptions* options) {
+  Arguments& arguments = options->arguments;
+  if (std::string failure = arguments.Parse(
+          words, {"bundle", "class", "set", "program", "automate", "block", "tail"});
+      !failure.empty()) {
+    return failure;
+  }
+  if (arguments.positional().size() != 2) return "expected IN.wav and OUT.wav";
+  options->inputPath = arguments.positional()[0];
+  options->outputPath = arguments.positional()[1];
+  if (std::string failure =
+          ParseInteger("block", arguments.last("block", "512"), 1, kMaximumBlock, &options->block);
+      !failure.empty()) {
+    return failure;
+  }
+  if (std::string failure =
+          ParseInteger("class", arguments.last("class", "0"), 0, 1024, &options->classIndex);
+      !failure.empty()) {
+    return failure;
+  }
+  if (arguments.has("tail")) {
+    if (std::string failure = ParseSeconds("tail", arguments.last("tail", ""), kMaximumTailSeconds,
+                                           &options->tailSeconds);
+        !failure.empty()) {
+      return failure;
+    }
+  }
+  return {};
+}
+
+// The configured instance, its automation, and processing started at the input's rate; the
+// total length when the tail is given. A failure's reason, or empty.
+struct RenderInstance {
+  Bundle bundle;
+  PluginInstance instance;
+  std::vector<ParameterDescription> parameters;
+  AutomationPlan automation;
+  int32_t inputChannels = 0;
+  int32_t outputChannels = 0;
+  std::optional<uint64_t> totalFrames;
+};
+
+std::string Prepare(const RenderOptions& options, const SoundReader& input,
+                    RenderInstance* render) {
+  const Arguments& arguments = options.arguments;
+  const auto sampleRate = static_cast<double>(input.sampleRate());
+  PluginInstance& instance = render->instance;
+  if (std::string failure =
+          OpenConfiguredInstance(arguments.last("bundle", TOVRA_DEFAULT_BUNDLE), options.classIndex,
+                                 arguments, render->bundle, instance, render->parameters);
+      !failure.empty()) {
+    return failure;
+  }
+  for (const std::string& text : arguments.all("automate")) {
+    if (std::string failure =
+            render->automation.Add(instance, render->parameters, text, sampleRate);
+        !failure.empty()) {
+      return "--automate " + failure;
+    }
+  }
+  if (std::string failure = instance.StartProcessing(
+          vst3::kOffline, input.sampleRate(), static_cast<int32_t>(options.block),
+          &render->inputChannels, &render->outputChannels);
+      !failure.empty()) {
+    return failure;
+  }
+  if (input.channels() != 1 && input.channels() > render->inputChannels) {
+    return options.inputPath + ": " + std::to_string(input.channels()) +
+           " channels, the plug-in takes " + std::to_string(render->inputChannels);
+  }
+  if (options.tailSeconds >= 0) {
+    size_t total =
+        input.frames() + static_cast<size_t>(std::llround(options.tailSeconds * sampleRate));
+    if (std::string failure = render->automation.CheckEnd(total, sampleRate); !failure.empty()) {
+      return "--automate " + failure;
+    }
+    render->totalFrames = total;
+  }
+  return {};
+}
+
 }  // namespace
 
 int RunRender(const std::vector<std::string>& words, std::FILE* out, std::FILE* errors) {
@@ -131,74 +223,24 @@ int RunRender(const std::vector<std::string>& words, std::FILE* out, std::FILE* 
     std::fprintf(errors, "tovra: render: %s\n", reason.c_str());
     return 1;
   };
-  Arguments arguments;
-  if (std::string failure = arguments.Parse(
-          words, {"bundle", "class", "set", "program", "automate", "block", "tail"});
-      !failure.empty()) {
-    return fail(failure);
-  }
-  if (arguments.positional().size() != 2) return fail("expected IN.wav and OUT.wav");
-  const std::string inputPath = arguments.positional()[0];
-  const std::string outputPath = arguments.positional()[1];
-  long block = 512, classIndex = 0;
-  if (std::string failure =
-          ParseInteger("block", arguments.last("block", "512"), 1, kMaximumBlock, &block);
-      !failure.empty()) {
-    return fail(failure);
-  }
-  if (std::string failure =
-          ParseInteger("class", arguments.last("class", "0"), 0, 1024, &classIndex);
-      !failure.empty()) {
-    return fail(failure);
-  }
-  double tailSeconds = -1;  // negative: ask the plug-in once the input is through
-  if (arguments.has("tail")) {
-    if (std::string failure =
-            ParseSeconds("tail", arguments.last("tail", ""), kMaximumTailSeconds, &tailSeconds);
-        !failure.empty()) {
-      return fail(failure);
-    }
-  }
-
+  RenderOptions options;
+  if (std::string failure = ReadOptions(words, &options); !failure.empty()) return fail(failure);
+  const std::string& inputPath = options.inputPath;
+  const std::string& outputPath = options.outputPath;
+  const long block = options.block;
   SoundReader input;
   if (std::string failure = input.Open(inputPath); !failure.empty()) return fail(failure);
   const auto sampleRate = static_cast<double>(input.sampleRate());
-  Bundle bundle;
-  PluginInstance instance;
-  std::vector<ParameterDescription> parameters;
-  if (std::string failure =
-          OpenConfiguredInstance(arguments.last("bundle", TOVRA_DEFAULT_BUNDLE), classIndex,
-                                 arguments, bundle, instance, parameters);
-      !failure.empty()) {
+  RenderInstance render;
+  if (std::string failure = Prepare(options, input, &render); !failure.empty()) {
     return fail(failure);
   }
-  AutomationPlan automation;
-  for (const std::string& text : arguments.all("automate")) {
-    if (std::string failure = automation.Add(instance, parameters, text, sampleRate);
-        !failure.empty()) {
-      return fail("--automate " + failure);
-    }
-  }
-
-  int32_t inputChannels = 0, outputChannels = 0;
-  if (std::string failure =
-          instance.StartProcessing(vst3::kOffline, input.sampleRate(), static_cast<int32_t>(block),
-                                   &inputChannels, &outputChannels);
-      !failure.empty()) {
-    return fail(failure);
-  }
-  if (input.channels() != 1 && input.channels() > inputChannels) {
-    return fail(inputPath + ": " + std::to_string(input.channels()) +
-                " channels, the plug-in takes " + std::to_string(inputChannels));
-  }
-  std::optional<uint64_t> totalFrames;
-  if (tailSeconds >= 0) {
-    size_t total = input.frames() + static_cast<size_t>(std::llround(tailSeconds * sampleRate));
-    if (std::string failure = automation.CheckEnd(total, sampleRate); !failure.empty()) {
-      return fail("--automate " + failure);
-    }
-    totalFrames = total;
-  }
+  PluginInstance& instance = render.instance;
+  AutomationPlan& automation = render.automation;
+  const int32_t inputChannels = render.inputChannels;
+  const int32_t outputChannels = render.outputChannels;
+  const double tailSeconds = options.tailSeconds;
+  const std::optional<uint64_t>& totalFrames = render.totalFrames;
 
   std::unique_ptr<SoundWriter> writer;
   if (std::string failure = OpenSoundOutput(outputPath, inputPath, input.sampleRate(),

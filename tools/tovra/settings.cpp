@@ -1,8 +1,9 @@
-#include "tovra/settings.h"
+// Applying --program and --set to an instance, the program first.
+#include "tools/tovra/settings.h"
 
 #include <algorithm>
 
-#include "tovra/parameter_values.h"
+#include "tools/tovra/parameter_values.h"
 
 namespace tovra::tool {
 namespace {

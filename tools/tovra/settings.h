@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tovra/arguments.h"
-#include "tovra/bundle.h"
-#include "tovra/plugin_instance.h"
+#include "tools/tovra/arguments.h"
+#include "tools/tovra/bundle.h"
+#include "tools/tovra/plugin_instance.h"
 
 namespace tovra::tool {
 

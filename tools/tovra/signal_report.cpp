@@ -1,4 +1,5 @@
-#include "tovra/signal_report.h"
+// The rendered signal's summary: peak, RMS and the audible tail.
+#include "tools/tovra/signal_report.h"
 
 #include <emmintrin.h>
 

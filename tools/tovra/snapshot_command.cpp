@@ -1,12 +1,13 @@
-#include "tovra/snapshot_command.h"
+// The snapshot command: the editor's frame, presented off-screen, written as a PNG.
+#include "tools/tovra/snapshot_command.h"
 
-#include "tovra/arguments.h"
-#include "tovra/bundle.h"
-#include "tovra/editor_host.h"
-#include "tovra/parameter_values.h"
-#include "tovra/plugin_instance.h"
-#include "tovra/png_file.h"
-#include "tovra/settings.h"
+#include "tools/tovra/arguments.h"
+#include "tools/tovra/bundle.h"
+#include "tools/tovra/editor_host.h"
+#include "tools/tovra/parameter_values.h"
+#include "tools/tovra/plugin_instance.h"
+#include "tools/tovra/png_file.h"
+#include "tools/tovra/settings.h"
 
 namespace tovra::tool {
 namespace {

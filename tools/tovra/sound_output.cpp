@@ -1,4 +1,5 @@
-#include "tovra/sound_output.h"
+// Choosing and opening a command's sound output without destroying what its path names.
+#include "tools/tovra/sound_output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "tovra/buffered_sound_writer.h"
-#include "tovra/wav_stream.h"
+#include "tools/tovra/buffered_sound_writer.h"
+#include "tools/tovra/wav_stream.h"
 
 namespace tovra::tool {
 namespace {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "tovra/wav_file.h"
+#include "tools/tovra/wav_file.h"
 
 namespace tovra::tool {
 

@@ -1,12 +1,13 @@
-#include "tovra/tone_command.h"
+// The tone command: a short dry test signal written as a sound file.
+#include "tools/tovra/tone_command.h"
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <numbers>
 
-#include "tovra/arguments.h"
-#include "tovra/sound_output.h"
+#include "tools/tovra/arguments.h"
+#include "tools/tovra/sound_output.h"
 
 namespace tovra::tool {
 namespace {

@@ -1,4 +1,5 @@
-#include "tovra/unfinished_file.h"
+// Creating, naming, removing and sweeping up a render's unfinished hidden file.
+#include "tools/tovra/unfinished_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

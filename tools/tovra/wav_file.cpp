@@ -1,4 +1,5 @@
-#include "tovra/wav_file.h"
+// Sound-file reading block by block and writing through a temporary file.
+#include "tools/tovra/wav_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

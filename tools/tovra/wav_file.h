@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tovra/unfinished_file.h"
+#include "tools/tovra/unfinished_file.h"
 
 namespace tovra::tool {
 

@@ -1,4 +1,5 @@
-#include "tovra/wav_stream.h"
+// A float WAV written front to back into a stream that cannot seek.
+#include "tools/tovra/wav_stream.h"
 
 #include <unistd.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tovra/wav_file.h"
+#include "tools/tovra/wav_file.h"
 
 namespace tovra::tool {
 

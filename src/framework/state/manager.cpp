@@ -94,7 +94,7 @@ Error Manager::Load(ByteReader& source) const {
     if (param::Parameter* parameter = registry->Get(id)) pending.push_back({parameter, value});
   }
 
-  const Error customErr = loadCustom(source, version);
+  Error customErr = loadCustom(source, version);
   if (customErr && !customErr.SameAs(ErrNoCustomLoader)) return customErr;
   for (const PendingValue& entry : pending) entry.param->SetNormalized(entry.value);
   return customErr;

@@ -1,3 +1,4 @@
+// Pairing the processor's parameters with the control ports the description announces.
 #include "lv2/ui/control_ports.h"
 
 #include "framework/param/registry.h"

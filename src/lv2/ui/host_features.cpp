@@ -1,3 +1,4 @@
+// Reading the UI's host features: parent window, resize, touch, URID map and scale.
 #include "lv2/ui/host_features.h"
 
 #include <lv2/atom/atom.h>

@@ -1,3 +1,4 @@
+// Starting, firing on idle calls and stopping the editor's timers.
 #include "lv2/ui/idle_timers.h"
 
 #include <algorithm>

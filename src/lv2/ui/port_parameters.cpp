@@ -1,3 +1,4 @@
+// The UI's parameter access: reads from its own parameters, edits written to control ports.
 #include "lv2/ui/port_parameters.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Creating the LV2 UI's editor in the host's parent window, its idle calls and port events.
 #include "lv2/ui/ui_instance.h"
 
 #include <cstring>

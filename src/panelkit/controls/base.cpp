@@ -85,7 +85,7 @@ std::string base::shown(double v) const {
 }
 
 std::string base::editable(double v) const {
-  const std::string text = shown(v);
+  std::string text = shown(v);
   const splitText parts = split(text);
   if (parts.number.empty()) return text;
   return std::string(parts.number);

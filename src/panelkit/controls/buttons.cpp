@@ -6,29 +6,41 @@
 namespace corvan::panelkit {
 
 Result<std::unique_ptr<widget>> Button::build(panelkit::base built) const {
-  auto made = std::make_unique<button>();
+  auto made = std::make_unique<buttonWidget>();
   made->row.base = std::move(built);
   made->row.box = {X, Y, W, boxHeight};
   made->pushed = Pushed;
   return {std::move(made), {}};
 }
 
-part button::hit(double px, double py) const {
+part buttonWidget::hit(double px, double py) const {
   return row.box.contains(px, py) ? partBody : partNone;
 }
 
-void button::press(Panel& panel, part, double, double) {
+void buttonWidget::press(Panel& panel, part, double, double) {
   if (panel.hold(*this)) down = true;
 }
 
-void button::push() {
+void buttonWidget::push() {
   if (pushed && row.base.enabled()) pushed();
 }
 
-void button::enter(Panel&) { push(); }
+void buttonWidget::enter(Panel&) { push(); }
+
+void buttonWidget::drag(Panel& panel, double px, double py, double) {
+  const bool inside = row.box.contains(px, py);
+  if (inside != down) {
+    down = inside;
+    panel.invalidate();
+  }
+}
+
+void buttonWidget::released(Panel&, double px, double py) {
+  if (row.box.contains(px, py)) push();
+}
 
 Result<std::unique_ptr<widget>> NumberField::build(panelkit::base built) const {
-  auto made = std::make_unique<numberField>();
+  auto made = std::make_unique<numberFieldWidget>();
   made->row.base = std::move(built);
   made->row.box = {X, Y, W, boxHeight};
   made->row.labelX = LabelX;
@@ -36,13 +48,13 @@ Result<std::unique_ptr<widget>> NumberField::build(panelkit::base built) const {
   return {std::move(made), {}};
 }
 
-std::optional<rect> numberField::field() const {
+std::optional<rect> numberFieldWidget::field() const {
   const rect& box = row.box;
   if (stacked > 0) return rect{box.x, box.y, box.w - stacked, box.h};
   return rect{box.x + fieldButton, box.y, box.w - 2 * fieldButton, box.h};
 }
 
-part numberField::hit(double px, double py) const {
+part numberFieldWidget::hit(double px, double py) const {
   const rect& box = row.box;
   if (!box.contains(px, py)) return partNone;
   if (stacked > 0) {
@@ -54,9 +66,9 @@ part numberField::hit(double px, double py) const {
   return partValue;
 }
 
-void numberField::enter(Panel& panel) { panel.open(*this); }
+void numberFieldWidget::enter(Panel& panel) { panel.open(*this); }
 
-void numberField::press(Panel& panel, part where, double, double) {
+void numberFieldWidget::press(Panel& panel, part where, double, double) {
   if (where == partValue) {
     panel.open(*this);
   } else if (where == partMinus || where == partPlus) {
@@ -65,7 +77,7 @@ void numberField::press(Panel& panel, part where, double, double) {
   }
 }
 
-bool numberField::turn(Panel& panel, double notches) {
+bool numberFieldWidget::turn(Panel& panel, double notches) {
   panel.set(*this, row.base.moved(panel.value(*this), notches));
   return true;
 }

@@ -33,7 +33,7 @@ Result<std::vector<std::string>> names(panelkit::base& built,
 }  // namespace
 
 Result<std::unique_ptr<widget>> Choice::build(panelkit::base built) const {
-  auto made = std::make_unique<choice>();
+  auto made = std::make_unique<choiceWidget>();
   made->row.box = {X, Y, W, boxHeight};
   made->row.labelX = LabelX;
   if (Values.empty()) {
@@ -61,19 +61,19 @@ Result<std::unique_ptr<widget>> Choice::build(panelkit::base built) const {
   return {std::move(made), {}};
 }
 
-std::optional<rect> choice::field() const {
+std::optional<rect> choiceWidget::field() const {
   if (values.empty()) return std::nullopt;
   const rect& box = row.box;
   return rect{box.x, box.y, box.w - 24, box.h};
 }
 
-part choice::hit(double px, double py) const {
+part choiceWidget::hit(double px, double py) const {
   if (!row.box.contains(px, py)) return partNone;
   if (const auto typed = field(); typed && typed->contains(px, py)) return partValue;
   return partBody;
 }
 
-void choice::enter(Panel& panel) {
+void choiceWidget::enter(Panel& panel) {
   if (values.empty()) {
     panel.openList(*this);
   } else {
@@ -81,7 +81,7 @@ void choice::enter(Panel& panel) {
   }
 }
 
-void choice::press(Panel& panel, part where, double, double) {
+void choiceWidget::press(Panel& panel, part where, double, double) {
   if (where == partValue) {
     panel.open(*this);
   } else if (where == partBody) {
@@ -89,7 +89,7 @@ void choice::press(Panel& panel, part where, double, double) {
   }
 }
 
-int64_t choice::entry(double v) const {
+int64_t choiceWidget::entry(double v) const {
   const base& b = row.base;
   if (values.empty()) return b.index(v);
   const double snapped = b.snap(v);
@@ -99,7 +99,7 @@ int64_t choice::entry(double v) const {
   return -1;
 }
 
-int64_t choice::nearest(double v) const {
+int64_t choiceWidget::nearest(double v) const {
   if (const int64_t found = entry(v); found >= 0) return found;
   int64_t best = 0;
   for (size_t i = 1; i < values.size(); ++i) {
@@ -110,7 +110,7 @@ int64_t choice::nearest(double v) const {
   return best;
 }
 
-int64_t choice::next(int64_t n, double v) const {
+int64_t choiceWidget::next(int64_t n, double v) const {
   const int64_t last = static_cast<int64_t>(values.size()) - 1;
   if (const int64_t i = entry(v); i >= 0) return std::clamp(i + n, int64_t{0}, last);
   const double snapped = row.base.snap(v);
@@ -127,12 +127,12 @@ int64_t choice::next(int64_t n, double v) const {
   return result >= 0 && result <= last ? result : -1;
 }
 
-double choice::valueOf(int64_t i) const {
+double choiceWidget::valueOf(int64_t i) const {
   if (!values.empty()) return values[static_cast<size_t>(i)];
   return static_cast<double>(i) / static_cast<double>(row.base.steps);
 }
 
-bool choice::turn(Panel& panel, double notches) {
+bool choiceWidget::turn(Panel& panel, double notches) {
   const double v = panel.value(*this);
   if (values.empty()) {
     panel.set(*this, row.base.moved(v, -notches));
@@ -143,7 +143,18 @@ bool choice::turn(Panel& panel, double notches) {
   return true;
 }
 
-std::string choice::text(double v) const {
+bool choiceWidget::toEnd(Panel& panel, bool first) {
+  if (values.empty()) return widget::toEnd(panel, first);
+  panel.set(*this, first ? values.front() : values.back());
+  return true;
+}
+
+bool choiceWidget::space(Panel& panel) {
+  panel.openList(*this);
+  return true;
+}
+
+std::string choiceWidget::text(double v) const {
   const int64_t i = entry(v);
   if (i < 0 || i >= count()) return row.base.shown(v);
   return names[static_cast<size_t>(i)];

@@ -9,7 +9,7 @@
 
 namespace corvan::panelkit {
 
-class choice final : public widget {
+class choiceWidget final : public widget {
  public:
   panelkit::row row;
   std::vector<std::string> names;  // one per entry
@@ -22,6 +22,14 @@ class choice final : public widget {
   void paint(canvas& on, const look& with) override;
   void press(Panel& panel, part where, double px, double py) override;
   bool turn(Panel& panel, double notches) override;
+  // The entries run down the list: up and left move to the entry above, always one entry.
+  double arrowNotches(native::Key key, double) const override {
+    return key == native::KeyUp || key == native::KeyLeft ? 1 : -1;
+  }
+  // The first or last entry's value.
+  bool toEnd(Panel& panel, bool first) override;
+  // The space bar opens the list.
+  bool space(Panel& panel) override;
 
   int64_t count() const { return static_cast<int64_t>(names.size()); }
   // The index of the selected entry; -1 when v lies between entries.

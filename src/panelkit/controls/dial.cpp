@@ -14,7 +14,7 @@ Result<std::unique_ptr<widget>> Dial::build(panelkit::base built) const {
     return {nullptr, Errorf("panelkit: the dial of %q needs both Place and At",
                             built.param ? built.param->Name : std::string())};
   }
-  auto made = std::make_unique<dial>();
+  auto made = std::make_unique<dialWidget>();
   made->x = X;
   made->y = Y;
   made->r = Radius == 0 ? dialRadius : Radius;
@@ -28,32 +28,43 @@ Result<std::unique_ptr<widget>> Dial::build(panelkit::base built) const {
   return {std::move(made), {}};
 }
 
-rect dial::valueField() const {
+rect dialWidget::valueField() const {
   const double w = std::max(56.0, 16 + 2 * r);
   return {x - w / 2, valueY - 10, w, 20};
 }
 
-double dial::angle(double v) const {
+double dialWidget::angle(double v) const {
   return sweepFrom + (sweepTo - sweepFrom) * place(base.snap(v));
 }
 
-part dial::hit(double px, double py) const {
+part dialWidget::hit(double px, double py) const {
   if (std::hypot(px - x, py - y) <= r + 4) return partBody;
   if (valueField().contains(px, py)) return partValue;
   return partNone;
 }
 
-void dial::enter(Panel& panel) { panel.open(*this); }
+void dialWidget::enter(Panel& panel) { panel.open(*this); }
 
-void dial::press(Panel& panel, part where, double px, double py) {
+void dialWidget::press(Panel& panel, part where, double px, double py) {
   if (where == partValue) {
     panel.open(*this);
   } else if (where == partBody && panel.hold(*this)) {
-    panel.startSweep(place(std::clamp(panel.value(*this), 0.0, 1.0)), px, py);
+    sweep = std::clamp(place(std::clamp(panel.value(*this), 0.0, 1.0)), 0.0, 1.0);
+    panel.startDrag(px, py);
   }
 }
 
-bool dial::turn(Panel& panel, double notches) {
+void dialWidget::drag(Panel& panel, double, double, double rise) {
+  if (rise == 0) return;
+  const double before = base.snap(at(sweep));
+  sweep = std::clamp(sweep + rise / dragRange, 0.0, 1.0);
+  const double after = base.snap(at(sweep));
+  // A knob that moved is no longer the first half of a double click.
+  panel.forgetClick();
+  if (after != before) panel.change(after);
+}
+
+bool dialWidget::turn(Panel& panel, double notches) {
   const double v = panel.value(*this);
   const double m = base.moved(v, notches);
   if (m != base.snap(v)) panel.set(*this, m);

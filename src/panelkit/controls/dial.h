@@ -21,7 +21,7 @@ struct caption {
   rect box;
 };
 
-class dial final : public widget {
+class dialWidget final : public widget {
  public:
   panelkit::base base;
   double x = 0;
@@ -32,6 +32,7 @@ class dial final : public widget {
   std::string high;
   std::function<double(double)> place;  // value -> position along the sweep, 0..1
   std::function<double(double)> at;     // and back
+  double sweep = 0;  // while held: the drag's position along the sweep, 0..1, unsnapped
 
   panelkit::base& data() override { return base; }
   void enter(Panel& panel) override;
@@ -40,6 +41,9 @@ class dial final : public widget {
   void paint(canvas& on, const look& with) override;
   void press(Panel& panel, part where, double px, double py) override;
   bool turn(Panel& panel, double notches) override;
+  // A vertical drag sweeps the dial; a double click on the knob resets it.
+  void drag(Panel& panel, double px, double py, double rise) override;
+  bool resetsOnDoubleClick(part where) const override { return where == partBody; }
 
   rect valueField() const;
   // The angle a value is drawn at.

@@ -63,7 +63,7 @@ caption newCaption(const std::string& text, align alignment, double x, double ba
   return {text, x, baseline, alignment, {left, baseline - 7.5, width, 9.7}};
 }
 
-std::pair<caption, caption> dial::ends() const {
+std::pair<caption, caption> dialWidget::ends() const {
   if (low.empty() && high.empty()) return {};
   const double e = r * std::sqrt(2.0) / 2;
   caption lowText = newCaption(low, alignCenter, x - e, y + r + 14.5);
@@ -79,7 +79,7 @@ std::pair<caption, caption> dial::ends() const {
   return {newCaption(low, alignRight, x - d, b), newCaption(high, alignLeft, x + d, b)};
 }
 
-void dial::paint(canvas& on, const look& with) {
+void dialWidget::paint(canvas& on, const look& with) {
   const bool off = with.disabled;
   if (with.focused) {
     on.disc(x, y, r + 5.5, colorFocus);
@@ -104,7 +104,7 @@ void dial::paint(canvas& on, const look& with) {
   paintValue(on, *this, with, x, valueY + 4, base.shown(with.value));
 }
 
-void choice::paint(canvas& on, const look& with) {
+void choiceWidget::paint(canvas& on, const look& with) {
   const rect& box = row.box;
   paintRowFrame(on, row, with);
   if (!values.empty()) separator(on, box, box.x + box.w - 25);
@@ -119,7 +119,7 @@ void choice::paint(canvas& on, const look& with) {
   on.line(chevron, 1.5, unless(with.disabled, colorLabel));
 }
 
-void button::paint(canvas& on, const look& with) {
+void buttonWidget::paint(canvas& on, const look& with) {
   const rect& box = row.box;
   paintRowFrame(on, row, with);
   Color ink = unless(with.disabled, colorText);
@@ -130,7 +130,7 @@ void button::paint(canvas& on, const look& with) {
   on.text(box.x + box.w / 2, box.y + 16.5, textSize, false, alignCenter, ink, row.base.label());
 }
 
-void numberField::paint(canvas& on, const look& with) {
+void numberFieldWidget::paint(canvas& on, const look& with) {
   const rect& box = row.box;
   paintRowFrame(on, row, with);
   const Color mark = unless(with.disabled, colorLabel);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "native/event.h"
 #include "panelkit/canvas/geometry.h"
 #include "panelkit/controls/base.h"
 #include "panelkit/entry/text_entry.h"
@@ -37,6 +38,8 @@ struct look {
   bool operator==(const look&) const = default;
 };
 
+// What the panel asks of a built control. The panel never asks which kind a control is: what
+// differs between kinds is a method here, and the defaults are what most kinds do.
 class widget {
  public:
   virtual ~widget() = default;
@@ -52,6 +55,33 @@ class widget {
   virtual void press(Panel& panel, part where, double x, double y) = 0;
   // The wheel or arrow keys; true when handled.
   virtual bool turn(Panel& panel, double notches) = 0;
+
+  // The pointer moved to (x, y) while this control is held, `rise` logical units upwards
+  // (already divided for a fine drag).
+  virtual void drag(Panel& /*panel*/, double /*x*/, double /*y*/, double /*rise*/) {}
+  // The hold ended, for whatever reason (button up, lost capture or focus, detaching).
+  virtual void letGo() {}
+  // The primary button went up at (x, y) and ended the hold (after letGo).
+  virtual void released(Panel& /*panel*/, double /*x*/, double /*y*/) {}
+  // Whether a double click on `where` resets the value to the parameter's default.
+  virtual bool resetsOnDoubleClick(part /*where*/) const { return false; }
+  // Whether the control, while held, is painted pressed.
+  virtual bool pressedLook() const { return false; }
+  // Whether a held control repeats its step on the panel's repeat clock.
+  virtual bool repeatsWhileHeld() const { return false; }
+  // The notches an arrow key turns the control by: up and right raise the value, each by one
+  // notch or by a tenth with a fine step (`fine` is 10 then, else 1).
+  virtual double arrowNotches(native::Key key, double fine) const {
+    return key == native::KeyUp || key == native::KeyRight ? 1 / fine : -1 / fine;
+  }
+  // Home (`first`) or End: the first or the last value; false when the control has none.
+  virtual bool toEnd(Panel& panel, bool first);
+  // The space bar on a control reached with Tab; false when the key is not the control's.
+  virtual bool space(Panel& panel) {
+    if (field()) return false;
+    enter(panel);
+    return true;
+  }
 };
 
 // The shape shared by box-like controls.

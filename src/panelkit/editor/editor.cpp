@@ -1,3 +1,4 @@
+// The panel editor: construction from a built panel, painting, events, ticks and windows.
 #include "panelkit/editor/editor.h"
 
 #include <algorithm>

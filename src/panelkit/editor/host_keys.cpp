@@ -1,3 +1,4 @@
+// Host-forwarded key codes and modifiers turned into the panel's own key events.
 #include "panelkit/editor/host_keys.h"
 
 namespace corvan::panelkit {

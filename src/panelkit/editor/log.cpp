@@ -1,3 +1,4 @@
+// The toolkit's dated failure lines on standard error.
 #include "panelkit/editor/log.h"
 
 #include <unistd.h>

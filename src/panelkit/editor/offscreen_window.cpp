@@ -1,3 +1,4 @@
+// The off-screen window and its opener: a size, no input, frames handed to the host.
 #include "panelkit/editor/offscreen_window.h"
 
 #include "native/errors.h"

@@ -1,3 +1,4 @@
+// panelView: the kit's view with an extra attach path for the off-screen platform.
 #include "panelkit/editor/panel_view.h"
 
 #include <string_view>

@@ -4,10 +4,6 @@
 
 #include <algorithm>
 
-#include "panelkit/controls/buttons.h"
-#include "panelkit/controls/choice.h"
-#include "panelkit/controls/dial.h"
-
 namespace corvan::panelkit {
 
 Panel::Panel(const plugin::EditorParameterAccess& parameters, panelkit::Layout built)
@@ -107,13 +103,12 @@ void Panel::change(double v) {
 void Panel::release() {
   widget* was = held;
   held = nullptr;
-  if (auto* pushButton = dynamic_cast<button*>(was)) pushButton->down = false;
+  if (was != nullptr) was->letGo();
   if (drag.Active()) drag.End();
   if (was != nullptr && window != nullptr) window->ReleaseCapture();
 }
 
-void Panel::startSweep(double position, double x, double y) {
-  raw = std::clamp(position, 0.0, 1.0);
+void Panel::startDrag(double x, double y) {
   lastX = x;
   lastY = y;
 }
@@ -143,8 +138,7 @@ void Panel::looks(std::vector<look>& into) const {
     } else {
       l.entry.reset();
     }
-    const auto* pushButton = dynamic_cast<const button*>(&w);
-    l.pressed = pushButton != nullptr && held == &w && pushButton->down;
+    l.pressed = held == &w && w.pressedLook();
   }
 }
 
@@ -163,7 +157,7 @@ void Panel::Tick() {
   if (window == nullptr) return;
   fileChosen();
   if (window == nullptr) return;
-  if (held != nullptr && dynamic_cast<numberField*>(held) != nullptr && now() >= repeat) {
+  if (held != nullptr && held->repeatsWhileHeld() && now() >= repeat) {
     repeat = now() + repeatPeriod;
     nudgeHeld(*held);
   }

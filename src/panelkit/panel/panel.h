@@ -24,7 +24,7 @@
 
 namespace corvan::panelkit {
 
-class choice;
+class choiceWidget;
 
 inline constexpr double dragRange = 200;  // vertical travel for the whole sweep
 inline constexpr double fineDrag = 10;    // its divisor with Shift held
@@ -40,7 +40,7 @@ using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
 // The open drop-down list, in its own logical coordinates.
 struct list {
-  choice* of = nullptr;
+  choiceWidget* of = nullptr;
   double width = 0;
   double height = 0;
   int64_t hover = 0;
@@ -84,10 +84,15 @@ class Panel {
   void change(double v);
   void release();
   void open(widget& w);
-  void openList(choice& c);
+  void openList(choiceWidget& c);
   void nudgeHeld(widget& w);
-  // A held dial starts its drag at `position` along the sweep from the pointer at (x, y).
-  void startSweep(double position, double x, double y);
+  // A held control's drag starts from the pointer at (x, y).
+  void startDrag(double x, double y);
+  // The last press no longer counts as the first of a double click.
+  void forgetClick() { click.reset(); }
+  void invalidate() {
+    if (window != nullptr) window->Invalidate();
+  }
   // A held number-field button: the direction of its repeats and when the first is due.
   void startRepeat(int direction);
   bool isHeld(const widget& w) const { return held == &w; }
@@ -110,14 +115,10 @@ class Panel {
   bool wheel(const native::Event& event);
   bool key(const native::Event& event);
   bool keyEquivalent(const native::Event& event);
-  bool space(widget& w);
   void nextFocus(bool back);
   // The first enabled control hit at (x, y), and the part hit.
   std::pair<widget*, part> at(double x, double y) const;
   bool doubled(widget* w, part where, const native::Event& event);
-  void invalidate() {
-    if (window != nullptr) window->Invalidate();
-  }
   void states(std::vector<State>& into) const;
 
   // Applies (commits) the open entry; false when that detached the panel or removed the window.
@@ -148,7 +149,6 @@ class Panel {
   widget* focus = nullptr;
   bool tabbed = false;
   widget* held = nullptr;
-  double raw = 0;
   double lastX = 0;
   double lastY = 0;
   std::chrono::steady_clock::time_point repeat{};

@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "panelkit/controls/buttons.h"
-#include "panelkit/controls/choice.h"
-#include "panelkit/controls/dial.h"
 #include "panelkit/panel/panel.h"
 
 namespace corvan::panelkit {
-
-using native::Event;
 
 namespace {
 constexpr double maxWheelNotches = 1000;
@@ -99,18 +94,17 @@ bool Panel::press(const native::Event& event) {
 
   if (entry) {
     if (w == entry->w && where == partValue) {
-      const bool isNumberField = dynamic_cast<numberField*>(w) != nullptr;
       if (!twice) {
         placeCaret(event.X);
         invalidate();
         return true;
       }
-      if (!isNumberField) {
+      if (!w->resetsOnDoubleClick(where)) {
         entry->selectAll();
         invalidate();
         return true;
       }
-      // A double click on a number field's value resets it below instead of editing.
+      // A double click on a value that resets resets it below instead of editing.
       entry.reset();
     } else {
       const uint64_t started = attachment;
@@ -125,9 +119,7 @@ bool Panel::press(const native::Event& event) {
     return layout.BackgroundPress && layout.BackgroundPress(event.X, event.Y);
   }
   window->Focus();
-  const bool resets = twice && ((where == partBody && dynamic_cast<dial*>(w) != nullptr) ||
-                                (where == partValue && dynamic_cast<numberField*>(w) != nullptr));
-  if (resets) {
+  if (twice && w->resetsOnDoubleClick(where)) {
     const base& b = w->data();
     set(*w, b.snap(b.param != nullptr ? b.param->DefaultValue : 0));
   } else {
@@ -140,10 +132,7 @@ bool Panel::pointerUp(const native::Event& event) {
   if (held == nullptr) return false;
   widget* was = held;
   release();
-  if (auto* pushButton = dynamic_cast<button*>(was);
-      pushButton != nullptr && pushButton->row.box.contains(event.X, event.Y)) {
-    pushButton->push();
-  }
+  was->released(*this, event.X, event.Y);
   return true;
 }
 
@@ -154,22 +143,7 @@ bool Panel::move(const native::Event& event) {
   const double dy = (lastY - event.Y) / fine;
   lastX = event.X;
   lastY = event.Y;
-  if (auto* heldDial = dynamic_cast<dial*>(held)) {
-    if (dy != 0) {
-      const base& b = heldDial->base;
-      const double before = b.snap(heldDial->at(raw));
-      raw = std::clamp(raw + dy / dragRange, 0.0, 1.0);
-      const double after = b.snap(heldDial->at(raw));
-      click.reset();
-      if (after != before) change(after);
-    }
-  } else if (auto* pushButton = dynamic_cast<button*>(held)) {
-    const bool inside = pushButton->row.box.contains(event.X, event.Y);
-    if (inside != pushButton->down) {
-      pushButton->down = inside;
-      invalidate();
-    }
-  }
+  held->drag(*this, event.X, event.Y, dy);
   return true;
 }
 

@@ -2,8 +2,6 @@
 // Keys for an open text entry or list are handed on to them.
 #include <algorithm>
 
-#include "panelkit/controls/buttons.h"
-#include "panelkit/controls/choice.h"
 #include "panelkit/panel/panel.h"
 
 namespace corvan::panelkit {
@@ -35,29 +33,15 @@ bool Panel::key(const native::Event& event) {
   const int64_t s = b.stops > 0 ? b.stops : b.steps;
   const double fine = shift && s == 0 ? 10 : 1;
   const double page = s == 0 ? 10 : static_cast<double>(std::max<int64_t>(1, s / 10));
-  auto* asChoice = dynamic_cast<choice*>(&w);
-  const bool isButton = dynamic_cast<button*>(&w) != nullptr;
-
   switch (event.Key) {
     case KeyUp:
-      return w.turn(*this, asChoice ? 1 : 1 / fine);
     case KeyLeft:
-      return w.turn(*this, asChoice ? 1 : -1 / fine);
     case KeyDown:
-      return w.turn(*this, asChoice ? -1 : -1 / fine);
     case KeyRight:
-      return w.turn(*this, asChoice ? -1 : 1 / fine);
+      return w.turn(*this, w.arrowNotches(event.Key, fine));
     case KeyHome:
-    case KeyEnd: {
-      if (isButton) return false;
-      const bool first = event.Key == KeyHome;
-      if (asChoice != nullptr && !asChoice->values.empty()) {
-        set(w, first ? asChoice->values.front() : asChoice->values.back());
-      } else {
-        set(w, first ? 0 : 1);
-      }
-      return true;
-    }
+    case KeyEnd:
+      return w.toEnd(*this, event.Key == KeyHome);
     case KeyPageUp:
       return w.turn(*this, page);
     case KeyPageDown:
@@ -66,24 +50,11 @@ bool Panel::key(const native::Event& event) {
       w.enter(*this);
       return true;
     case KeySpace:
-      return space(w);
+      return tabbed && w.space(*this);
     default:
       // A space typed under another key code would otherwise reach the host as a transport key.
       return event.Rune == ' ' && tabbed && !w.field();
   }
-}
-
-bool Panel::space(widget& w) {
-  if (!tabbed) return false;
-  if (auto* asChoice = dynamic_cast<choice*>(&w)) {
-    openList(*asChoice);
-    return true;
-  }
-  if (!w.field()) {
-    w.enter(*this);
-    return true;
-  }
-  return false;
 }
 
 void Panel::nextFocus(bool back) {

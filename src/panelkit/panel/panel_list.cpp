@@ -21,7 +21,7 @@ int64_t rowAt(const panelkit::list& open, double x, double y) {
 
 }  // namespace
 
-void Panel::openList(choice& c) {
+void Panel::openList(choiceWidget& c) {
   closeList();
   if (window == nullptr) return;
   // The press that dismissed this list was on the choice itself: it only closes the list.
@@ -58,7 +58,7 @@ void Panel::dismissList() {
 
 void Panel::choose(int64_t index) {
   if (!list) return;
-  choice* c = list->of;
+  choiceWidget* c = list->of;
   closeList();
   if (index >= 0 && index < c->count()) set(*c, c->valueOf(index));
 }
@@ -144,7 +144,7 @@ void Panel::PaintList(const renderer::Image& image, double scale) {
   popupCanvas.target(image, scale);
   popupCanvas.clear(colorBorder);
   popupCanvas.fill({1, 1, list->width - 2, list->height - 2}, colorBackground);
-  const choice& c = *list->of;
+  const choiceWidget& c = *list->of;
   const int64_t selected = c.entry(value(c));
   for (int64_t i = 0; i < c.count(); ++i) {
     const double y = listRow * static_cast<double>(i) + listMargin;

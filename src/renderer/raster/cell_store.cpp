@@ -143,7 +143,7 @@ void CellStore::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 
   const int64_t ex1 = x1 >> SubpixelShift;
   const int64_t ex2 = x2 >> SubpixelShift;
-  int64_t ey1 = y1 >> SubpixelShift;
+  const int64_t ey1 = y1 >> SubpixelShift;
   const int64_t ey2 = y2 >> SubpixelShift;
   const int64_t fy1 = y1 & SubpixelMask;
   const int64_t fy2 = y2 & SubpixelMask;
@@ -158,35 +158,48 @@ void CellStore::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   }
 
   if (dx == 0) {
-    // A vertical edge touches one column; every full row in between gets the same cell.
-    const int64_t ex = ex1;
-    const int64_t twoFx = (x1 & SubpixelMask) << 1;
-    int64_t first = SubpixelScale;
-    int64_t incr = 1;
-    if (y2 < y1) {
-      first = 0;
-      incr = -1;
-    }
-    int64_t delta = first - fy1;
-    currCell_.Cover += delta;
-    currCell_.Area += twoFx * delta;
-    ey1 += incr;
-    setCurrCell(ex, ey1);
-    delta = first + first - SubpixelScale;
-    const int64_t area = twoFx * delta;
-    while (ey1 != ey2) {
-      currCell_.Cover = delta;
-      currCell_.Area = area;
-      ey1 += incr;
-      setCurrCell(ex, ey1);
-    }
-    delta = fy2 - SubpixelScale + first;
-    currCell_.Cover += delta;
-    currCell_.Area += twoFx * delta;
+    verticalEdge(x1, y1, y2, ey1, ey2);
     return;
   }
+  slopedEdge(x1, y1, x2, y2, ey1, ey2);
+}
 
+void CellStore::verticalEdge(int64_t x1, int64_t y1, int64_t y2, int64_t ey1, int64_t ey2) {
+  // A vertical edge touches one column; every full row in between gets the same cell.
+  const int64_t fy1 = y1 & SubpixelMask;
+  const int64_t fy2 = y2 & SubpixelMask;
+  const int64_t ex = x1 >> SubpixelShift;
+  const int64_t twoFx = (x1 & SubpixelMask) << 1;
+  int64_t first = SubpixelScale;
+  int64_t incr = 1;
+  if (y2 < y1) {
+    first = 0;
+    incr = -1;
+  }
+  int64_t delta = first - fy1;
+  currCell_.Cover += delta;
+  currCell_.Area += twoFx * delta;
+  ey1 += incr;
+  setCurrCell(ex, ey1);
+  delta = first + first - SubpixelScale;
+  const int64_t area = twoFx * delta;
+  while (ey1 != ey2) {
+    currCell_.Cover = delta;
+    currCell_.Area = area;
+    ey1 += incr;
+    setCurrCell(ex, ey1);
+  }
+  delta = fy2 - SubpixelScale + first;
+  currCell_.Cover += delta;
+  currCell_.Area += twoFx * delta;
+}
+
+void CellStore::slopedEdge(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t ey1,
+                           int64_t ey2) {
   // Several rows: the x at each row boundary by exact division, remainder carried.
+  const int64_t fy1 = y1 & SubpixelMask;
+  const int64_t fy2 = y2 & SubpixelMask;
+  const int64_t dx = x2 - x1;
   int64_t dy = y2 - y1;
   int64_t p = (SubpixelScale - fy1) * dx;
   int64_t first = SubpixelScale;

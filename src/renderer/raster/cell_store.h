@@ -51,6 +51,10 @@ class CellStore {
   void setCurrCell(int64_t x, int64_t y);
   void addCurrCell();
   void renderHLine(int64_t ey, int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+  // The parts of Line for an edge over more than one row (ey1 != ey2, cells from row ey1 on):
+  // straight up or down (x1 == x2), or sloped.
+  void verticalEdge(int64_t x1, int64_t y1, int64_t y2, int64_t ey1, int64_t ey2);
+  void slopedEdge(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t ey1, int64_t ey2);
   void extendBounds(int64_t x, int64_t y);
 
   uint32_t numCells_ = 0;

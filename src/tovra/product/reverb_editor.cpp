@@ -9,11 +9,11 @@
 namespace tovra::product {
 namespace {
 
-constexpr double kAlgorithmSteps = 4;
-
 // The list shows the algorithm the engine runs, which can differ from the stepped display's
 // rounding exactly at the halves between entries.
-double shownAlgorithm(double normalized) { return algorithmAt(normalized) / kAlgorithmSteps; }
+double shownAlgorithm(double normalized) {
+  return static_cast<double>(algorithmAt(normalized)) / kAlgorithmSteps;
+}
 
 }  // namespace
 

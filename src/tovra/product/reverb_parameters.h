@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tovra/reverb/algorithm.h"
+
 namespace tovra::product {
 
 inline constexpr uint32_t t60ID = 0;
@@ -19,13 +21,7 @@ inline constexpr int32_t kProgramCount = 5;
 inline constexpr int32_t kProgramListID = 0;
 inline constexpr const char* kProgramListName = "Tovra Reverb";
 
-inline constexpr std::array<const char*, 5> kAlgorithmNames = {
-    "modified TOVRA \"NRev\"",
-    "modified TOVRA \"JCRev\"",
-    "modified TOVRA \"PRCRev\"",
-    "TOVRA \"NRev\" & \"JCRev\" blend",
-    "TOVRA \"PRCRev\" & \"JCRev\" blend",
-};
+// The Algorithm parameter's options are the rows of reverb::kAlgorithms, in order.
 
 inline constexpr std::array<const char*, kProgramCount> kProgramNames = {
     "Default Network Reverb", "Default JC Reverb", "Default Blended Reverb", "Short", "Long",
@@ -44,9 +40,13 @@ inline constexpr std::array<std::array<double, kControlCount>, kProgramCount> fa
 // trailing zeros removed, in exponent form only below 1e-4 or from 1e4 on.
 std::string formatValue(double plain);
 
+// The parameter's steps between its first and its last option.
+inline constexpr int kAlgorithmSteps = reverb::kAlgorithmCount - 1;
+
 // The engine algorithm for the Algorithm parameter's normalized value (in [0, 1]): the value
-// as a 32-bit float, times 4, rounded half to even (so 0.125 runs algorithm 0 and 0.375
-// algorithm 2, although the stepped display rounds those halves away from zero).
-int algorithmAt(double normalized);
+// as a 32-bit float, times the step count, rounded half to even (so with five options 0.125
+// runs the first algorithm and 0.375 the third, although the stepped display rounds those
+// halves away from zero).
+reverb::Algorithm algorithmAt(double normalized);
 
 }  // namespace tovra::product

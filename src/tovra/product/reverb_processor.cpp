@@ -1,3 +1,4 @@
+// The reverb processor: set-up, the per-block engine run, the tail and the component state.
 #include "tovra/product/reverb_processor.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include "framework/param/registry.h"
 #include "framework/process/context.h"
 #include "tovra/product/reverb_parameters.h"
-#include "tovra/reverb/lengths.h"
 
 namespace tovra::product {
 
@@ -36,8 +36,8 @@ processor::processor(bool retainedClass)
                         .Formatter(formatValue, nullptr)
                         .Build();
   std::vector<corvan::param::ChoiceOption> options;
-  for (size_t i = 0; i < kAlgorithmNames.size(); ++i) {
-    options.push_back({static_cast<double>(i), kAlgorithmNames[i], {}});
+  for (const reverb::AlgorithmDescriptor& row : reverb::kAlgorithms) {
+    options.push_back({static_cast<double>(row.algorithm), row.name, {}});
   }
   controls[algorithmID] =
       corvan::param::Choice(algorithmID, "Algorithm", options).Default(0).Build();
@@ -106,7 +106,7 @@ size_t processor::stereoLength(const corvan::process::Context& context) noexcept
 }
 
 void processor::render(corvan::process::Context& context, size_t count, std::ptrdiff_t from,
-                       std::ptrdiff_t to, float t60, int algorithm,
+                       std::ptrdiff_t to, float t60, reverb::Algorithm algorithm,
                        const reverb::MixRun& mixes) noexcept {
   dsp.setT60(t60);
   const auto first = static_cast<size_t>(from);
@@ -243,53 +243,9 @@ corvan::Error processor::LoadCustomState(corvan::ByteReader& reader) { return ba
 
 corvan::Error processor::SaveCustomState(corvan::ByteWriter& writer) { return bank->Save(writer); }
 
-namespace {
-
-template <size_t N>
-int longestOf(const std::array<int, N>& table, int (*scale)(int, double), double rate) {
-  int longest = 0;
-  for (int length : table) longest = std::max(longest, scale(length, rate));
-  return longest;
-}
-
-int networkLongest(double rate) {
-  return std::max(longestOf(reverb::kNetworkCombLengths, reverb::networkLength, rate),
-                  longestOf(reverb::kNetworkAllpassLengths, reverb::networkLength, rate));
-}
-int jcLongest(double rate) {
-  return std::max({longestOf(reverb::kJcCombLengths, reverb::jcLength, rate),
-                   longestOf(reverb::kJcAllpassLengths, reverb::jcLength, rate),
-                   longestOf(reverb::kJcOutputLengths, reverb::jcLength, rate)});
-}
-int prcLongest(double rate) {
-  return std::max(longestOf(reverb::kPrcCombLengths, reverb::prcLength, rate),
-                  longestOf(reverb::kPrcAllpassLengths, reverb::prcLength, rate));
-}
-
-}  // namespace
-
-int32_t reverbTailSamples(double t60Milliseconds, int algorithm, double sampleRate) {
+int32_t reverbTailSamples(double t60Milliseconds, reverb::Algorithm algorithm, double sampleRate) {
   if (!(sampleRate > 0) || !std::isfinite(t60Milliseconds)) return 0;
-  int longest = 0;
-  switch (algorithm) {
-    case 0:
-      longest = networkLongest(sampleRate);
-      break;
-    case 1:
-      longest = jcLongest(sampleRate);
-      break;
-    case 2:
-      longest = prcLongest(sampleRate);
-      break;
-    case 3:
-      longest = std::max(jcLongest(sampleRate), networkLongest(sampleRate));
-      break;
-    case 4:
-      longest = std::max(jcLongest(sampleRate), prcLongest(sampleRate));
-      break;
-    default:
-      break;
-  }
+  const int longest = reverb::longestDelay(algorithm, sampleRate);
   const double decay = std::ceil(std::max(t60Milliseconds, 0.0) * 0.001 * sampleRate);
   return static_cast<int32_t>(
       std::min(decay + longest, double{std::numeric_limits<int32_t>::max()}));

@@ -1,5 +1,5 @@
 // The reverb processor behind both classes: three parameters over the stereo effect layout,
-// the reverb engine run over each block, the five factory programs and the program bank that
+// the reverb engine run over each block, the factory programs and the program bank that
 // travels in the component state.
 #pragma once
 
@@ -66,7 +66,7 @@ class processor final : public corvan::plugin::StatefulProcessor,
   struct settings {
     float t60 = 0;
     float mix = 0;
-    int algorithm = 0;
+    reverb::Algorithm algorithm = reverb::Algorithm::network;
   };
   // The settings for the parameters' current values. Each is derived again only when its
   // parameter's normalized value (compared bit for bit) differs from the one it was derived from.
@@ -76,7 +76,8 @@ class processor final : public corvan::plugin::StatefulProcessor,
   // The engine over [from, to) of the block, clipped to the first `count` samples, with the
   // mix schedule numbered from `from`.
   void render(corvan::process::Context& context, size_t count, std::ptrdiff_t from,
-              std::ptrdiff_t to, float t60, int algorithm, const reverb::MixRun& mixes) noexcept;
+              std::ptrdiff_t to, float t60, reverb::Algorithm algorithm,
+              const reverb::MixRun& mixes) noexcept;
   // Silences output samples past `count` and every output channel after the second.
   static void clearBeyond(corvan::process::Context& context, size_t count) noexcept;
   // ProcessAudio for every block but one frame: out of line, so that the one-frame path keeps
@@ -97,7 +98,7 @@ class processor final : public corvan::plugin::StatefulProcessor,
   int runMixCount = 0;
   std::ptrdiff_t runStart = 0;
   float runT60 = 0;
-  int runAlgorithm = 0;
+  reverb::Algorithm runAlgorithm = reverb::Algorithm::network;
   // Sub-blocks that begin after the run's own are flushed up to their start.
   void flushRun(corvan::process::Context& context, std::ptrdiff_t end) noexcept;
 
@@ -108,6 +109,6 @@ std::unique_ptr<processor> newProcessor(bool retained);
 
 // The samples a decay at `t60Milliseconds` needs to fall by 60 dB, plus the longest delay line
 // of `algorithm`, at `sampleRate`, rounded up; 0 for a rate that is not positive.
-int32_t reverbTailSamples(double t60Milliseconds, int algorithm, double sampleRate);
+int32_t reverbTailSamples(double t60Milliseconds, reverb::Algorithm algorithm, double sampleRate);
 
 }  // namespace tovra::product

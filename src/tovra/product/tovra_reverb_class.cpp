@@ -1,3 +1,4 @@
+// The product's two registered classes and the product record they are registered under.
 #include "tovra/product/tovra_reverb_class.h"
 
 #include "tovra/product/identity.h"

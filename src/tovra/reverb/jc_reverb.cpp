@@ -18,6 +18,10 @@ void jcReverb::setRate(double rate) {
   }
 }
 
+int jcReverb::longestDelay(double rate) {
+  return longestScaledLength(jcLength, rate, kJcCombLengths, kJcAllpassLengths, kJcOutputLengths);
+}
+
 void jcReverb::reset() noexcept { resetTaps(comb, allpass, output); }
 
 Frame jcReverb::sample(float x, float mix) noexcept {

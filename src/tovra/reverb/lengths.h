@@ -2,7 +2,9 @@
 // rate, which turns every length into an odd prime so that the loops never share a period.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace tovra::reverb {
 
@@ -33,5 +35,17 @@ inline constexpr std::array<int, 2> kPrcCombLengths = {1777, 2137};
 int networkLength(int referenceLength, double rate);
 int jcLength(int referenceLength, double rate);
 int prcLength(int referenceLength, double rate);
+
+// The longest of every table's lengths, each scaled to `rate` by `scale`.
+template <std::size_t... N>
+int longestScaledLength(int (*scale)(int, double), double rate,
+                        const std::array<int, N>&... tables) {
+  int longest = 0;
+  auto walk = [&](const auto& table) {
+    for (int length : table) longest = std::max(longest, scale(length, rate));
+  };
+  (walk(tables), ...);
+  return longest;
+}
 
 }  // namespace tovra::reverb

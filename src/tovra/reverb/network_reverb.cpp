@@ -15,6 +15,10 @@ void networkReverb::setRate(double rate) {
   }
 }
 
+int networkReverb::longestDelay(double rate) {
+  return longestScaledLength(networkLength, rate, kNetworkCombLengths, kNetworkAllpassLengths);
+}
+
 void networkReverb::reset() noexcept {
   resetTaps(comb, allpass);
   lowpass = 0;

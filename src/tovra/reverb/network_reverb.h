@@ -4,9 +4,7 @@
 
 #include <array>
 
-#include "tovra/reverb/rounding.h"
-#include "tovra/reverb/stages.h"
-#include "tovra/reverb/tap.h"
+#include "tovra/reverb/reverberator.h"
 
 namespace tovra::reverb {
 
@@ -16,20 +14,18 @@ inline constexpr double kLowpassInput = 0.3;
 // The block form's parts: the lowpass of one part runs beside the work on the next.
 inline constexpr int kLowpassPart = 32;
 
+// A Reverberator (reverberator.h).
 struct networkReverb {
   std::array<combTap, 6> comb;
   std::array<tap, 6> allpass;
   float lowpass = 0;  // the one-pole filter's state
 
-  // Scales the delay lengths to `rate`; buffers are powers of two and kept while they fit.
+  // Buffers are powers of two, kept while the new lengths fit.
   void setRate(double rate);
-  // One step for mono input x: the stereo wet signal plus the dry share.
+  static int longestDelay(double rate);
   Frame sample(float x, float mix) noexcept;
-  // Clears every delay and the lowpass: silence from here on.
+  // Also clears the lowpass.
   void reset() noexcept;
-  // n <= kBlockLength steps, built for a vector unit (lanes.h), with xWide[i] = x[i] in 64
-  // bits: hands finish.operator()<V>(i, left, right) the lanes of sample(x[i], the mix of sample
-  // i), 32-bit values, instead of storing them.
   template <class Unit, class Finish>
   void process(const float* x, const double* xWide, const MixRun& mix, int n,
                Finish&& finish) noexcept;
@@ -44,5 +40,7 @@ struct networkReverb {
   };
   Work work{};
 };
+
+static_assert(Reverberator<networkReverb>);
 
 }  // namespace tovra::reverb

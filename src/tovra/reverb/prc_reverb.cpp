@@ -17,6 +17,10 @@ void prcReverb::setRate(double rate) {
 
 void prcReverb::reset() noexcept { resetTaps(comb, allpass); }
 
+int prcReverb::longestDelay(double rate) {
+  return longestScaledLength(prcLength, rate, kPrcCombLengths, kPrcAllpassLengths);
+}
+
 Frame prcReverb::sample(float x, float mix) noexcept {
   float v = f32(allpass[0].diffuse(x));
   v = f32(allpass[1].diffuse(v));

@@ -3,26 +3,21 @@
 
 #include <array>
 
-#include "tovra/reverb/rounding.h"
-#include "tovra/reverb/stages.h"
-#include "tovra/reverb/tap.h"
+#include "tovra/reverb/reverberator.h"
 
 namespace tovra::reverb {
 
+// A Reverberator (reverberator.h).
 struct prcReverb {
   std::array<combTap, 2> comb;
   std::array<tap, 2> allpass;
 
-  // Scales the delay lengths to `rate` with exact buffers: every rate change starts from
-  // silence.
+  // Buffers are exact: every rate change starts from silence.
   void setRate(double rate);
+  static int longestDelay(double rate);
   // Clears every delay line (the engine does so whenever the reverberation time changes).
   void reset() noexcept;
-  // One step for mono input x: the stereo wet signal plus the dry share.
   Frame sample(float x, float mix) noexcept;
-  // n <= kBlockLength steps, built for a vector unit (lanes.h), with xWide[i] = x[i] in 64
-  // bits: hands finish.operator()<V>(i, left, right) the lanes of sample(x[i], the mix of sample
-  // i), 32-bit values, instead of storing them.
   template <class Unit, class Finish>
   void process(const float* x, const double* xWide, const MixRun& mix, int n,
                Finish&& finish) noexcept;
@@ -36,5 +31,7 @@ struct prcReverb {
   };
   Work work{};
 };
+
+static_assert(Reverberator<prcReverb>);
 
 }  // namespace tovra::reverb

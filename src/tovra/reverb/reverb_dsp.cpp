@@ -21,9 +21,7 @@ void reverbDSP::setRate(double newRate) {
     return;
   }
   rate = newRate;
-  network.setRate(rate);
-  jc.setRate(rate);
-  prc.setRate(rate);
+  forEachReverberator([&](Reverberator auto& reverberator) { reverberator.setRate(rate); });
   t60 = 0;
 }
 
@@ -35,25 +33,17 @@ void reverbDSP::changeT60(float seconds) {
   if (rate == 0) {
     return;  // no delay lines yet; setRate marks the feedbacks stale anyway
   }
-  for (combTap& c : network.comb) {
-    c.setT60(seconds, rate);
-  }
-  for (combTap& c : jc.comb) {
-    c.setT60(seconds, rate);
-  }
-  for (combTap& c : prc.comb) {
-    c.setT60(seconds, rate);
-  }
+  forEachReverberator([&](Reverberator auto& reverberator) {
+    for (combTap& c : reverberator.comb) c.setT60(seconds, rate);
+  });
   prc.reset();
 }
 
 void reverbDSP::clear() noexcept {
-  network.reset();
-  jc.reset();
-  prc.reset();
+  forEachReverberator([](Reverberator auto& reverberator) { reverberator.reset(); });
 }
 
-Frame reverbDSP::sample(int algorithm, float left, float right, float mix) noexcept {
+Frame reverbDSP::sample(Algorithm algorithm, float left, float right, float mix) noexcept {
   left = usableInput(left);
   right = usableInput(right);
   const Frame out = step(algorithm, left, right, mix);
@@ -63,7 +53,7 @@ Frame reverbDSP::sample(int algorithm, float left, float right, float mix) noexc
   return recoverStep(algorithm, left, right, mix);
 }
 
-Frame reverbDSP::recoverStep(int algorithm, float left, float right, float mix) noexcept {
+Frame reverbDSP::recoverStep(Algorithm algorithm, float left, float right, float mix) noexcept {
   clear();
   const Frame out = step(algorithm, left, right, mix);
   if (within(out.left, kOutputLimit) && within(out.right, kOutputLimit)) return out;
@@ -71,44 +61,43 @@ Frame reverbDSP::recoverStep(int algorithm, float left, float right, float mix) 
   return {0, 0};
 }
 
-Frame reverbDSP::step(int algorithm, float left, float right, float mix) noexcept {
+Frame reverbDSP::step(Algorithm algorithm, float left, float right, float mix) noexcept {
   const double l = f64(left);
   const double r = f64(right);
   const float mono = f32(0.5 * (l + r));
   double wetLeft = 0;
   double wetRight = 0;
   Frame wet;
+  // A value outside the table matches no case: the wet pair stays (0, 0).
   switch (algorithm) {
-    case 0:
+    case Algorithm::network:
       wet = network.sample(mono, mix);
       wetLeft = f64(wet.left);
       wetRight = f64(wet.right);
       break;
-    case 1:
+    case Algorithm::jc:
       wet = jc.sample(mono, mix);
       wetLeft = f64(wet.left);
       wetRight = f64(wet.right);
       break;
-    case 2:
+    case Algorithm::prc:
       wet = prc.sample(mono, mix);
       wetLeft = f64(wet.left);
       wetRight = f64(wet.right);
       break;
-    case 3:
-    case 4: {
+    case Algorithm::networkJcBlend:
+    case Algorithm::prcJcBlend: {
       // JC on the plain sum, the second reverberator on the difference with its outputs
       // crossed. Sum and difference are formed from the widened inputs and rounded where a
       // reverberator takes its 32-bit input (the same value as a 32-bit sum); the halved wet
       // sums are not said to be stored, so they stay in 64 bits until the output rounds them.
       const Frame j = jc.sample(f32(l + r), mix);
-      const Frame s =
-          algorithm == 3 ? network.sample(f32(l - r), mix) : prc.sample(f32(l - r), mix);
+      const Frame s = algorithm == Algorithm::networkJcBlend ? network.sample(f32(l - r), mix)
+                                                             : prc.sample(f32(l - r), mix);
       wetLeft = 0.5 * (f64(j.left) + f64(s.right));
       wetRight = 0.5 * (f64(j.right) + f64(s.left));
       break;
     }
-    default:
-      break;
   }
   return {f32(f64(kOutputWet) * wetLeft + f64(kOutputDirect) * l),
           f32(f64(kOutputWet) * wetRight + f64(kOutputDirect) * r)};
@@ -132,32 +121,34 @@ bool vectorUnitAvailable(VectorUnit unit) noexcept {
   return unit != VectorUnit::avx2 || kBestVectorUnit == VectorUnit::avx2;
 }
 
-void reverbDSP::process(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
-                        int n, float mix) noexcept {
+void reverbDSP::process(Algorithm algorithm, const float* inL, const float* inR, float* outL,
+                        float* outR, int n, float mix) noexcept {
   const MixSegment whole{0, mix};
   run(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, MixRun{&whole, 1, 0});
 }
 
-void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR,
-                             float* outL, float* outR, int n, float mix) noexcept {
+void reverbDSP::processUsing(VectorUnit unit, Algorithm algorithm, const float* inL,
+                             const float* inR, float* outL, float* outR, int n,
+                             float mix) noexcept {
   const MixSegment whole{0, mix};
   run(unit, algorithm, inL, inR, outL, outR, n, MixRun{&whole, 1, 0});
 }
 
-void reverbDSP::process(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
-                        int n, const MixRun& mixes) noexcept {
+void reverbDSP::process(Algorithm algorithm, const float* inL, const float* inR, float* outL,
+                        float* outR, int n, const MixRun& mixes) noexcept {
   run(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, mixes);
 }
 
-void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR,
-                             float* outL, float* outR, int n, const MixRun& mix) noexcept {
+void reverbDSP::processUsing(VectorUnit unit, Algorithm algorithm, const float* inL,
+                             const float* inR, float* outL, float* outR, int n,
+                             const MixRun& mix) noexcept {
   run(unit, algorithm, inL, inR, outL, outR, n, mix);
 }
 
 // Inlined into each entry point: a short call pays for one call level less.
-[[gnu::always_inline]] inline void reverbDSP::run(VectorUnit unit, int algorithm, const float* inL,
-                                                  const float* inR, float* outL, float* outR, int n,
-                                                  const MixRun& mix) noexcept {
+[[gnu::always_inline]] inline void reverbDSP::run(VectorUnit unit, Algorithm algorithm,
+                                                  const float* inL, const float* inR, float* outL,
+                                                  float* outR, int n, const MixRun& mix) noexcept {
   if (rate == 0 || n < kShortestBlockRun) {
     // No delay lines yet: the block routines need them, the reference step does not. Runs
     // shorter than one vector go the same way: the block routines' set-up for each of their
@@ -173,7 +164,7 @@ void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, c
   }
 }
 
-[[gnu::always_inline]] inline void reverbDSP::guardedChunk(VectorUnit unit, int algorithm,
+[[gnu::always_inline]] inline void reverbDSP::guardedChunk(VectorUnit unit, Algorithm algorithm,
                                                            const float* inL, const float* inR,
                                                            float* outL, float* outR, int n,
                                                            const MixRun& mix) noexcept {
@@ -189,7 +180,7 @@ void reverbDSP::processUsing(VectorUnit unit, int algorithm, const float* inL, c
   }
 }
 
-void reverbDSP::recoverChunk(VectorUnit unit, int algorithm, float* outL, float* outR, int n,
+void reverbDSP::recoverChunk(VectorUnit unit, Algorithm algorithm, float* outL, float* outR, int n,
                              const MixRun& mix) noexcept {
   // Every chunk routine kept its (already usable) inputs widened; narrowing gives them back.
   for (int i = 0; i < n; ++i) {
@@ -204,7 +195,7 @@ void reverbDSP::recoverChunk(VectorUnit unit, int algorithm, float* outL, float*
   std::fill(outR, outR + n, 0.0f);
 }
 
-[[gnu::always_inline]] inline bool reverbDSP::runChunk(VectorUnit unit, int algorithm,
+[[gnu::always_inline]] inline bool reverbDSP::runChunk(VectorUnit unit, Algorithm algorithm,
                                                        const float* inL, const float* inR,
                                                        float* outL, float* outR, int n,
                                                        const MixRun& mix) noexcept {
@@ -219,7 +210,7 @@ void reverbDSP::recoverChunk(VectorUnit unit, int algorithm, float* outL, float*
   return processChunkScalar(algorithm, inL, inR, outL, outR, n, mix);
 }
 
-void reverbDSP::processSamples(int algorithm, const float* inL, const float* inR, float* outL,
+void reverbDSP::processSamples(Algorithm algorithm, const float* inL, const float* inR, float* outL,
                                float* outR, int n, const MixRun& mix) noexcept {
   mix.forEachPart(0, n, [&](int from, int to, float segmentMix) {
     for (int i = from; i < to; ++i) {
@@ -232,14 +223,14 @@ void reverbDSP::processSamples(int algorithm, const float* inL, const float* inR
 
 // The compiled forms of one chunk: `flatten` inlines every block routine into each, so the same
 // source is built one lane at a time, for SSE2 and for AVX2 (without FMA: nothing may fuse).
-__attribute__((flatten)) bool reverbDSP::processChunkScalar(int algorithm, const float* inL,
+__attribute__((flatten)) bool reverbDSP::processChunkScalar(Algorithm algorithm, const float* inL,
                                                             const float* inR, float* outL,
                                                             float* outR, int n,
                                                             const MixRun& mix) noexcept {
   return processChunk<lanes::Scalar>(algorithm, inL, inR, outL, outR, n, mix);
 }
 
-__attribute__((flatten)) bool reverbDSP::processChunkPortable(int algorithm, const float* inL,
+__attribute__((flatten)) bool reverbDSP::processChunkPortable(Algorithm algorithm, const float* inL,
                                                               const float* inR, float* outL,
                                                               float* outR, int n,
                                                               const MixRun& mix) noexcept {
@@ -247,110 +238,142 @@ __attribute__((flatten)) bool reverbDSP::processChunkPortable(int algorithm, con
 }
 
 __attribute__((flatten, target("avx2"))) bool reverbDSP::processChunkAvx2(
-    int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
+    Algorithm algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
     const MixRun& mix) noexcept {
   return processChunk<lanes::Avx2>(algorithm, inL, inR, outL, outR, n, mix);
 }
 
+// One chunk's buffers and the steps every algorithm's chunk shares: reading (and widening) the
+// inputs, forming a reverberator's input, and the output step. Both inputs are kept in 64 bits
+// for the output step: it must read them again anyway, because an output may share its buffer
+// with an input.
 template <class Unit>
-inline bool reverbDSP::processChunk(int algorithm, const float* inL, const float* inR, float* outL,
-                                    float* outR, int n, const MixRun& mix) noexcept {
-  using lanes::FloatOf;
-  using lanes::load;
-  using lanes::loadFloats;
-  using lanes::store;
-  using lanes::storeFloats;
+struct chunkIO {
+  const float* inL;
+  const float* inR;
+  float* outL;
+  float* outR;
+  int n;
+  double* left;  // the widened inputs
+  double* right;
+
+  // Widens both inputs and hands each pair to reverberatorInputs.operator()<V>(i, left, right),
+  // which forms the reverberators' inputs in the same loop.
+  template <class Inputs>
+  void readInputs(Inputs&& reverberatorInputs) const noexcept {
+    lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
+      const V l = lanes::loadFloat<Unit, V>(inL + i);
+      const V r = lanes::loadFloat<Unit, V>(inR + i);
+      lanes::store(left + i, l);
+      lanes::store(right + i, r);
+      reverberatorInputs.template operator()<V>(i, l, r);
+    });
+  }
+  // A reverberator's input as float and widened again (the form its 64-bit stages take).
+  template <class V>
+  static void input(float* single, double* wide, int i, const V& value) noexcept {
+    const lanes::FloatOf<V> rounded = lanes::narrow(value);
+    lanes::storeFloats(single + i, rounded);
+    lanes::store(wide + i, lanes::widenFloats<Unit>(rounded));
+  }
+  // The output step, in the reverberator's last loop: every input was read before, so an output
+  // may share a buffer with an input.
+  template <class V>
+  void output(int i, const V& wetLeft, const V& wetRight) const noexcept {
+    const double wetGain = f64(kOutputWet);
+    const double directGain = f64(kOutputDirect);
+    lanes::storeAsFloat(outL + i, wetGain * wetLeft + directGain * lanes::load<V>(left + i));
+    lanes::storeAsFloat(outR + i, wetGain * wetRight + directGain * lanes::load<V>(right + i));
+  }
+};
+
+template <class Unit>
+inline bool reverbDSP::processChunk(Algorithm algorithm, const float* inL, const float* inR,
+                                    float* outL, float* outR, int n, const MixRun& mix) noexcept {
   // Before anything is touched: an unusable sample makes the caller run the chunk again with it
   // silenced.
   if (!bothWithin(inL, inR, n, kInputLimit)) [[unlikely]] {
     return false;
   }
-  // Both inputs in 64 bits, kept for the output step: it must read them again anyway, because
-  // an output may share its buffer with an input. The loop that widens them also forms the
-  // reverberators' inputs, handed each pair by reverberatorInputs(i, left, right).
-  double* left = work.inputLeft;
-  double* right = work.inputRight;
-  auto readInputs = [&](auto&& reverberatorInputs) {
-    lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-      const V l = lanes::loadFloat<Unit, V>(inL + i);
-      const V r = lanes::loadFloat<Unit, V>(inR + i);
-      store(left + i, l);
-      store(right + i, r);
-      reverberatorInputs.template operator()<V>(i, l, r);
-    });
-  };
-  // A reverberator's input as float and widened again (the form its 64-bit stages take).
-  auto input = [&]<class V>(float* single, double* wide, int i, const V& value) {
-    const FloatOf<V> rounded = lanes::narrow(value);
-    storeFloats(single + i, rounded);
-    store(wide + i, lanes::widenFloats<Unit>(rounded));
-  };
+  const chunkIO<Unit> io{inL, inR, outL, outR, n, work.inputLeft, work.inputRight};
+  switch (algorithm) {
+    case Algorithm::network:
+    case Algorithm::jc:
+    case Algorithm::prc:
+      processSingleChunk(algorithm, io, mix);
+      return true;
+    case Algorithm::networkJcBlend:
+    case Algorithm::prcJcBlend:
+      processBlendChunk(algorithm, io, mix);
+      return true;
+  }
+  // A value outside the table, no reverberator: the wet pair is (0, 0), leaving the direct
+  // share.
+  io.readInputs([&]<class V>(int, const V&, const V&) {});
+  lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) { io.output(i, V{}, V{}); });
+  return true;
+}
+
+// One reverberator on the mono sum.
+template <class Unit>
+inline void reverbDSP::processSingleChunk(Algorithm algorithm, const chunkIO<Unit>& io,
+                                          const MixRun& mix) noexcept {
+  using lanes::FloatOf;
   float* first = work.first;
   double* firstWide = work.firstWide;
-  const double wetGain = f64(kOutputWet);
-  const double directGain = f64(kOutputDirect);
-  // The output step, in the reverberator's last loop: every input was read above, so an
-  // output may share a buffer with an input.
-  auto output = [&]<class V>(int i, const V& wetLeft, const V& wetRight) {
-    lanes::storeAsFloat(outL + i, wetGain * wetLeft + directGain * load<V>(left + i));
-    lanes::storeAsFloat(outR + i, wetGain * wetRight + directGain * load<V>(right + i));
-  };
+  io.readInputs([&]<class V>(int i, const V& l, const V& r) {
+    chunkIO<Unit>::input(first, firstWide, i, 0.5 * (l + r));
+  });
   auto singleOutput = [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
-    output(i, lanes::widenFloats<Unit>(wetLeft), lanes::widenFloats<Unit>(wetRight));
+    io.output(i, lanes::widenFloats<Unit>(wetLeft), lanes::widenFloats<Unit>(wetRight));
   };
-  switch (algorithm) {
-    case 0:
-    case 1:
-    case 2:
-      readInputs([&]<class V>(int i, const V& l, const V& r) {
-        input(first, firstWide, i, 0.5 * (l + r));
+  if (algorithm == Algorithm::network) {
+    network.template process<Unit>(first, firstWide, mix, io.n, singleOutput);
+  } else if (algorithm == Algorithm::jc) {
+    jc.template process<Unit>(first, firstWide, mix, io.n, singleOutput);
+  } else {
+    prc.template process<Unit>(first, firstWide, mix, io.n, singleOutput);
+  }
+}
+
+// JC on the plain sum, the second reverberator on the difference, their outputs crossed.
+template <class Unit>
+inline void reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit>& io,
+                                         const MixRun& mix) noexcept {
+  using lanes::FloatOf;
+  using lanes::loadFloats;
+  using lanes::storeFloats;
+  const int n = io.n;
+  float* first = work.first;
+  double* firstWide = work.firstWide;
+  float* second = work.second;
+  double* secondWide = work.secondWide;
+  io.readInputs([&]<class V>(int i, const V& l, const V& r) {
+    chunkIO<Unit>::input(first, firstWide, i, l + r);
+    chunkIO<Unit>::input(second, secondWide, i, l - r);
+  });
+  float* jcLeft = work.wetLeft;
+  float* jcRight = work.wetRight;
+  jc.template process<Unit>(
+      first, firstWide, mix, n,
+      [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
+        storeFloats(jcLeft + i, wetLeft);
+        storeFloats(jcRight + i, wetRight);
       });
-      if (algorithm == 0) {
-        network.template process<Unit>(first, firstWide, mix, n, singleOutput);
-      } else if (algorithm == 1) {
-        jc.template process<Unit>(first, firstWide, mix, n, singleOutput);
-      } else {
-        prc.template process<Unit>(first, firstWide, mix, n, singleOutput);
-      }
-      return true;
-    case 3:
-    case 4: {
-      float* second = work.second;
-      double* secondWide = work.secondWide;
-      readInputs([&]<class V>(int i, const V& l, const V& r) {
-        input(first, firstWide, i, l + r);
-        input(second, secondWide, i, l - r);
-      });
-      float* jcLeft = work.wetLeft;
-      float* jcRight = work.wetRight;
-      jc.template process<Unit>(
-          first, firstWide, mix, n,
-          [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
-            storeFloats(jcLeft + i, wetLeft);
-            storeFloats(jcRight + i, wetRight);
-          });
-      // JC's left with the second reverberator's right and the other way round, halved in 64
-      // bits and rounded only by the output step.
-      auto blendOutput = [&]<class V>(int i, const FloatOf<V>& secondLeft,
-                                      const FloatOf<V>& secondRight) {
-        output(i,
-               0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcLeft + i)) +
-                      lanes::widenFloats<Unit>(secondRight)),
-               0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcRight + i)) +
-                      lanes::widenFloats<Unit>(secondLeft)));
-      };
-      if (algorithm == 3) {
-        network.template process<Unit>(second, secondWide, mix, n, blendOutput);
-      } else {
-        prc.template process<Unit>(second, secondWide, mix, n, blendOutput);
-      }
-      return true;
-    }
-    default:
-      // No reverberator: the wet pair is (0, 0), leaving the direct share.
-      readInputs([&]<class V>(int, const V&, const V&) {});
-      lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) { output(i, V{}, V{}); });
-      return true;
+  // JC's left with the second reverberator's right and the other way round, halved in 64
+  // bits and rounded only by the output step.
+  auto blendOutput = [&]<class V>(int i, const FloatOf<V>& secondLeft,
+                                  const FloatOf<V>& secondRight) {
+    io.output(i,
+              0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcLeft + i)) +
+                     lanes::widenFloats<Unit>(secondRight)),
+              0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcRight + i)) +
+                     lanes::widenFloats<Unit>(secondLeft)));
+  };
+  if (algorithm == Algorithm::networkJcBlend) {
+    network.template process<Unit>(second, secondWide, mix, n, blendOutput);
+  } else {
+    prc.template process<Unit>(second, secondWide, mix, n, blendOutput);
   }
 }
 

@@ -1,12 +1,13 @@
 // The reverb engine: one network, one JC and one PRC reverberator, their delay lengths adapted
-// to the sample rate, every comb feedback derived from one reverberation time, and the five
-// algorithms that combine inputs and outputs.
+// to the sample rate, every comb feedback derived from one reverberation time, and the
+// algorithms (algorithm.h) that combine inputs and outputs.
 //
 // Threads: setRate and setT60 run where the owner prepares processing (setRate allocates);
 // sample and process run on the audio thread, never allocate and expect flush-to-zero and
 // denormals-are-zero to be set (corvan::dsp::ScopedFlushDenormals).
 #pragma once
 
+#include "tovra/reverb/algorithm.h"
 #include "tovra/reverb/jc_reverb.h"
 #include "tovra/reverb/network_reverb.h"
 #include "tovra/reverb/prc_reverb.h"
@@ -31,6 +32,9 @@ VectorUnit bestVectorUnit() noexcept;
 // Whether this processor can run `unit`.
 bool vectorUnitAvailable(VectorUnit unit) noexcept;
 
+template <class Unit>
+struct chunkIO;
+
 struct reverbDSP {
   networkReverb network;
   jcReverb jc;
@@ -48,69 +52,81 @@ struct reverbDSP {
     // The common case, an unchanged time, costs no call.
     if (seconds != t60) changeT60(seconds);
   }
-  // One stereo step of `algorithm` (0..4; any other gives only the direct share). An input
-  // sample that is not finite, or beyond kInputLimit, is taken as silence, so every result is
-  // finite; an output beyond kOutputLimit shows a state broken some other way, and the
+  // One stereo step of `algorithm` (a value outside the table gives only the direct share). An
+  // input sample that is not finite, or beyond kInputLimit, is taken as silence, so every result
+  // is finite; an output beyond kOutputLimit shows a state broken some other way, and the
   // reverberators are cleared and the step taken again. The block entry points below do the
   // same for each run of up to kBlockLength steps, judging the state by the run's last frame.
-  Frame sample(int algorithm, float left, float right, float mix) noexcept;
+  Frame sample(Algorithm algorithm, float left, float right, float mix) noexcept;
   // Clears every reverberator's delays and filter: the state of a new engine at this rate and
   // reverberation time.
   void clear() noexcept;
   // n steps of sample over whole buffers, bit for bit the same as n calls of sample. An
   // output may be the same buffer as an input; otherwise buffers must not overlap.
-  void process(int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
-               float mix) noexcept;
+  void process(Algorithm algorithm, const float* inL, const float* inR, float* outL, float* outR,
+               int n, float mix) noexcept;
   // process on the given vector unit (AVX2 falls back to SSE2 where the processor lacks it);
   // the result is the same on every one.
-  void processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
-                    float* outR, int n, float mix) noexcept;
+  void processUsing(VectorUnit unit, Algorithm algorithm, const float* inL, const float* inR,
+                    float* outL, float* outR, int n, float mix) noexcept;
   // process with the mix changing inside the run: sample i takes the mix of the last segment of
   // `mixes` that starts at or before it (the first starts at or before 0). Bit for bit the same
   // as one call of process per segment.
-  void process(int algorithm, const float* inL, const float* inR, float* outL, float* outR, int n,
-               const MixRun& mixes) noexcept;
-  void processUsing(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
-                    float* outR, int n, const MixRun& mixes) noexcept;
+  void process(Algorithm algorithm, const float* inL, const float* inR, float* outL, float* outR,
+               int n, const MixRun& mixes) noexcept;
+  void processUsing(VectorUnit unit, Algorithm algorithm, const float* inL, const float* inR,
+                    float* outL, float* outR, int n, const MixRun& mixes) noexcept;
   // n calls of sample, each with its mix from the schedule: what process does for runs too
   // short for the block routines, and for buffers the block routines do not allow (an output
   // that is the other channel's input), since each step reads both inputs before it writes.
-  [[gnu::noinline]] void processSamples(int algorithm, const float* inL, const float* inR,
+  [[gnu::noinline]] void processSamples(Algorithm algorithm, const float* inL, const float* inR,
                                         float* outL, float* outR, int n,
                                         const MixRun& mixes) noexcept;
 
  private:
   void changeT60(float seconds);
+  // visit(reverberator) for each of the three, in a fixed order.
+  template <class Visit>
+  void forEachReverberator(Visit&& visit) {
+    visit(network);
+    visit(jc);
+    visit(prc);
+  }
   // sample without the guard: the reverberators' step itself.
-  Frame step(int algorithm, float left, float right, float mix) noexcept;
+  Frame step(Algorithm algorithm, float left, float right, float mix) noexcept;
   // The step again after clear(), for a step whose output showed a broken state.
-  [[gnu::cold, gnu::noinline]] Frame recoverStep(int algorithm, float left, float right,
+  [[gnu::cold, gnu::noinline]] Frame recoverStep(Algorithm algorithm, float left, float right,
                                                  float mix) noexcept;
   // One chunk of at most kBlockLength steps on `unit`, guarded like sample: a chunk with an
   // unusable input runs again from work.usableLeft/Right, the inputs with it silenced.
-  void guardedChunk(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
-                    float* outR, int n, const MixRun& mix) noexcept;
+  void guardedChunk(VectorUnit unit, Algorithm algorithm, const float* inL, const float* inR,
+                    float* outL, float* outR, int n, const MixRun& mix) noexcept;
   // The chunk routines: false, with no state changed, when an input sample is not usable.
-  bool runChunk(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
-                float* outR, int n, const MixRun& mix) noexcept;
+  bool runChunk(VectorUnit unit, Algorithm algorithm, const float* inL, const float* inR,
+                float* outL, float* outR, int n, const MixRun& mix) noexcept;
   // The chunk again after clear(), from the inputs its first run kept (an output may have
   // overwritten them); outputs still out of range, which no ordinary reverberation time
   // gives, become silence.
-  [[gnu::cold, gnu::noinline]] void recoverChunk(VectorUnit unit, int algorithm, float* outL,
+  [[gnu::cold, gnu::noinline]] void recoverChunk(VectorUnit unit, Algorithm algorithm, float* outL,
                                                  float* outR, int n, const MixRun& mix) noexcept;
   // The entry points' common body: the chunks on `unit`, or processSamples.
-  void run(VectorUnit unit, int algorithm, const float* inL, const float* inR, float* outL,
+  void run(VectorUnit unit, Algorithm algorithm, const float* inL, const float* inR, float* outL,
            float* outR, int n, const MixRun& mix) noexcept;
 
   template <class Unit>
-  bool processChunk(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
-                    int n, const MixRun& mix) noexcept;
-  bool processChunkScalar(int algorithm, const float* inL, const float* inR, float* outL,
+  bool processChunk(Algorithm algorithm, const float* inL, const float* inR, float* outL,
+                    float* outR, int n, const MixRun& mix) noexcept;
+  // processChunk's two shapes of algorithm, on the chunk's buffers (reverb_dsp.cpp).
+  template <class Unit>
+  void processSingleChunk(Algorithm algorithm, const chunkIO<Unit>& io, const MixRun& mix) noexcept;
+  template <class Unit>
+  void processBlendChunk(Algorithm algorithm, const chunkIO<Unit>& io, const MixRun& mix) noexcept;
+  bool processChunkScalar(Algorithm algorithm, const float* inL, const float* inR, float* outL,
                           float* outR, int n, const MixRun& mix) noexcept;
-  bool processChunkPortable(int algorithm, const float* inL, const float* inR, float* outL,
+  bool processChunkPortable(Algorithm algorithm, const float* inL, const float* inR, float* outL,
                             float* outR, int n, const MixRun& mix) noexcept;
-  bool processChunkAvx2(int algorithm, const float* inL, const float* inR, float* outL, float* outR,
-                        int n, const MixRun& mix) noexcept;
+  bool processChunkAvx2(Algorithm algorithm, const float* inL, const float* inR, float* outL,
+                        float* outR, int n, const MixRun& mix) noexcept;
 
   struct Work {
     alignas(32) double inputLeft[kBlockLength];

@@ -1,3 +1,4 @@
+// Building the reverb panel's arrangement: dial row, choice rows and the panel size.
 #include "tovra/tovrapanel/layout.h"
 
 #include <algorithm>

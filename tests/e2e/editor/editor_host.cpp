@@ -1,3 +1,4 @@
+// The embedding host of the editor end-to-end tests: set-up, opening and closing the view.
 #include "e2e/editor/editor_host.h"
 
 #include <xcb/xtest.h>

@@ -10,6 +10,7 @@
 
 #include "lv2/host/lilv_host.h"
 #include "lv2/host/reference_render.h"
+#include "tovra/reverb/algorithm.h"
 
 namespace corvan::lv2::testing {
 namespace {
@@ -50,7 +51,7 @@ class BitIdentityTest : public ::testing::Test {
 
 TEST_F(BitIdentityTest, EveryAlgorithmAtEveryBlockSize) {
   for (int classIndex = 0; classIndex < 2; ++classIndex) {
-    for (int algorithm = 0; algorithm < 5; ++algorithm) {
+    for (int algorithm = 0; algorithm < tovra::reverb::kAlgorithmCount; ++algorithm) {
       for (const uint32_t block : {1u, 64u, 512u}) {
         const std::string what = std::string(kPluginURIs[classIndex]) + " algorithm " +
                                  std::to_string(algorithm) + " block " + std::to_string(block);

@@ -1,3 +1,4 @@
+// The counting stand-ins for the display and font libraries' entry points.
 #include "lv2/host/display_probe.h"
 
 #include <atomic>

@@ -15,6 +15,7 @@
 #include "lv2/host/display_probe.h"
 #include "lv2/host/lilv_host.h"
 #include "lv2/host/reference_render.h"
+#include "tovra/reverb/algorithm.h"
 
 namespace corvan::lv2::testing {
 namespace {
@@ -167,7 +168,7 @@ TEST_F(HostileTest, OutputStaysFiniteForASignalBeyondTheFloatRange) {
     loud.left.push_back(value);
     loud.right.push_back(-value);
   }
-  for (int algorithm = 0; algorithm < 5; ++algorithm) {
+  for (int algorithm = 0; algorithm < tovra::reverb::kAlgorithmCount; ++algorithm) {
     HostedInstance instance(host, kNormalURI, kRate, 512);
     ASSERT_TRUE(instance.Valid());
     instance.Control("t60") = 5000;

@@ -1,3 +1,4 @@
+// The lilv host: its world, its features and the instances it runs.
 #include "lv2/host/lilv_host.h"
 
 #include <dlfcn.h>

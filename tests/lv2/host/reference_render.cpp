@@ -1,3 +1,4 @@
+// The test signal, scratch directories and the host tool's reference render.
 #include "lv2/host/reference_render.h"
 
 #include <gtest/gtest.h>

@@ -82,11 +82,11 @@ TEST(ControlBuild, DialDefaultsAndGeometry) {
   small.ValueY = 130;
   auto [w, err] = buildOver(registry, wide);
   ASSERT_FALSE(err);
-  const auto& d = dynamic_cast<const dial&>(*w);
+  const auto& d = dynamic_cast<const dialWidget&>(*w);
   EXPECT_EQ(d.valueField(), (rect{62, 114, 76, 20}));
   auto [s, smallErr] = buildOver(registry, small);
   ASSERT_FALSE(smallErr);
-  EXPECT_EQ(dynamic_cast<const dial&>(*s).valueField(), (rect{72, 120, 56, 20}));
+  EXPECT_EQ(dynamic_cast<const dialWidget&>(*s).valueField(), (rect{72, 120, 56, 20}));
 
   const struct {
     double x, y;
@@ -107,7 +107,7 @@ TEST(ControlBuild, DialEndTextsCentreUnderTheSweepOrMoveBesideTheRing) {
   lowOnly.Low = "0";
   auto [w, err] = buildOver(registry, lowOnly);
   ASSERT_FALSE(err);
-  const auto [low, high] = dynamic_cast<const dial&>(*w).ends();
+  const auto [low, high] = dynamic_cast<const dialWidget&>(*w).ends();
   EXPECT_EQ(low.align, alignCenter);
   EXPECT_DOUBLE_EQ(low.x, 100 - 40 * std::sqrt(2.0) / 2);
   EXPECT_DOUBLE_EQ(low.baseline, 154.5);
@@ -120,7 +120,7 @@ TEST(ControlBuild, DialEndTextsCentreUnderTheSweepOrMoveBesideTheRing) {
   both.High = "100";
   auto [b, bothErr] = buildOver(registry, both);
   ASSERT_FALSE(bothErr);
-  const auto [left, right] = dynamic_cast<const dial&>(*b).ends();
+  const auto [left, right] = dynamic_cast<const dialWidget&>(*b).ends();
   const double e = 24 * std::sqrt(2.0) / 2;
   const double baseline = 100 + e + 2.65;
   const double d = std::sqrt(29.5 * 29.5 - (baseline - 7.5 - 100) * (baseline - 7.5 - 100)) + 1.5;
@@ -140,7 +140,7 @@ TEST(ControlBuild, ChoiceEntriesComeFromNamesValuesOrSteps) {
   Choice steps = *choiceOf(8, 0, 0, 100);
   auto [s, err] = buildOver(registry, steps);
   ASSERT_FALSE(err);
-  const auto& fromSteps = dynamic_cast<const choice&>(*s);
+  const auto& fromSteps = dynamic_cast<const choiceWidget&>(*s);
   EXPECT_EQ(fromSteps.names, (std::vector<std::string>{"0 x", "1 x", "2 x", "3 x", "4 x"}));
   EXPECT_FALSE(fromSteps.field());
 
@@ -149,13 +149,13 @@ TEST(ControlBuild, ChoiceEntriesComeFromNamesValuesOrSteps) {
   auto [n, namedErr] = buildOver(registry, named);
   ASSERT_FALSE(namedErr);
   EXPECT_EQ(n->data().steps, 2);
-  EXPECT_EQ(dynamic_cast<const choice&>(*n).text(0.5), "half");
+  EXPECT_EQ(dynamic_cast<const choiceWidget&>(*n).text(0.5), "half");
 
   Choice valued = *choiceOf(mixID, 10, 20, 100);
   valued.Values = {0, 25, 50, 100};
   auto [v, valuedErr] = buildOver(registry, valued);
   ASSERT_FALSE(valuedErr);
-  const auto& c = dynamic_cast<const choice&>(*v);
+  const auto& c = dynamic_cast<const choiceWidget&>(*v);
   EXPECT_EQ(c.names, (std::vector<std::string>{"0 %", "25 %", "50 %", "100 %"}));
   EXPECT_EQ(v->data().stops, 3);
   EXPECT_EQ(c.field(), (rect{10, 20, 76, 24}));
@@ -171,7 +171,7 @@ TEST(ControlBuild, ChoiceEntryArithmeticBetweenEntries) {
   valued.Values = {0, 25, 50, 100};
   auto [v, err] = buildOver(registry, valued);
   ASSERT_FALSE(err);
-  const auto& c = dynamic_cast<const choice&>(*v);
+  const auto& c = dynamic_cast<const choiceWidget&>(*v);
   const struct {
     double v;
     int64_t entry, nearest, on, back, still;

@@ -1,3 +1,4 @@
+// The recording fake component handler's tables and reference counting.
 #include "support/host/fake_component_handler.h"
 
 #include <cstddef>

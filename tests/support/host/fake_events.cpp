@@ -1,3 +1,4 @@
+// The fake event lists and parameter-change queues' tables.
 #include "support/host/fake_events.h"
 
 namespace corvan::testing {

@@ -1,3 +1,4 @@
+// ProcessDataBuilder: owned channel buffers and the options a test sets on a process call.
 #include "support/host/process_data.h"
 
 namespace corvan::testing {

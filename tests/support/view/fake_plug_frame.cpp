@@ -1,3 +1,4 @@
+// The fake plug frame and run loop: resize records, timer registration and firing.
 #include "support/view/fake_plug_frame.h"
 
 #include <poll.h>

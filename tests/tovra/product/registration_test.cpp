@@ -1,3 +1,4 @@
+// The product's registration: vendor record and both classes, in order.
 #include "framework/plugin/registration.h"
 
 #include <gtest/gtest.h>

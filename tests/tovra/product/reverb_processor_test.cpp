@@ -90,7 +90,13 @@ TEST(ReverbProcessorTest, SilentWhenItCannotProcess) {
 // The processor's block is n steps of the engine with the parameters converted as the
 // processor converts them, computed here from the engine's per-sample reference.
 TEST(ReverbProcessorTest, BlockIsTheEngineOutputAndTheRestIsCleared) {
-  for (double algorithmValue : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+  using reverb::Algorithm;
+  const std::pair<double, Algorithm> algorithms[] = {{0.0, Algorithm::network},
+                                                     {0.25, Algorithm::jc},
+                                                     {0.5, Algorithm::prc},
+                                                     {0.75, Algorithm::networkJcBlend},
+                                                     {1.0, Algorithm::prcJcBlend}};
+  for (const auto& [algorithmValue, algorithm] : algorithms) {
     auto reverb = newProcessor(false);
     ASSERT_FALSE(reverb->Initialize(48000, 512));
     reverb->GetParameters()->Get(algorithmID)->SetNormalized(algorithmValue);
@@ -105,11 +111,10 @@ TEST(ReverbProcessorTest, BlockIsTheEngineOutputAndTheRestIsCleared) {
     reference.setRate(48000);
     reference.setT60(static_cast<float>(static_cast<double>(1234.0f) * 0.001));
     const float mix = static_cast<float>(static_cast<double>(45.0f) * 0.01);
-    const int algorithm = static_cast<int>(algorithmValue * 4);
     for (size_t i = 0; i < 300; ++i) {
       const reverb::Frame want = reference.sample(algorithm, block.in[0][i], block.in[1][i], mix);
-      ASSERT_EQ(block.out[0][i], want.left) << "algorithm " << algorithm << " sample " << i;
-      ASSERT_EQ(block.out[1][i], want.right) << "algorithm " << algorithm << " sample " << i;
+      ASSERT_EQ(block.out[0][i], want.left) << "algorithm " << algorithmValue << " sample " << i;
+      ASSERT_EQ(block.out[1][i], want.right) << "algorithm " << algorithmValue << " sample " << i;
     }
     for (size_t i = 300; i < 320; ++i) {
       ASSERT_EQ(block.out[0][i], 0.0f);
@@ -155,7 +160,7 @@ TEST(ReverbProcessorTest, OneFrameBlocksAreTheStepAndShapesAroundThemStayCleared
       block.in[0][0] = left[i];
       block.in[1][0] = right[i];
       reverb->ProcessAudio(block.context);
-      const reverb::Frame want = reference.sample(2, left[i], right[i], mix);
+      const reverb::Frame want = reference.sample(reverb::Algorithm::prc, left[i], right[i], mix);
       ASSERT_EQ(block.out[0][0], want.left) << "frame " << i;
       ASSERT_EQ(block.out[1][0], want.right) << "frame " << i;
       for (size_t channel = 0; channel < shape.outputs; ++channel) {
@@ -263,16 +268,22 @@ TEST(ReverbProcessorTest, UnusableHostSamplesAreSilenceWhateverTheBuffers) {
 }
 
 TEST(ReverbParametersTest, AlgorithmIndexRoundsHalvesToEvenWhileTheDisplayRoundsThemUp) {
+  using reverb::Algorithm;
   struct Case {
     double normalized;
-    int engine;
+    Algorithm engine;
     const char* shown;
   };
   const Case cases[] = {
-      {0, 0, kAlgorithmNames[0]},     {0.25, 1, kAlgorithmNames[1]},
-      {0.5, 2, kAlgorithmNames[2]},   {0.75, 3, kAlgorithmNames[3]},
-      {1, 4, kAlgorithmNames[4]},     {0.125, 0, kAlgorithmNames[1]},
-      {0.375, 2, kAlgorithmNames[2]}, {0.625, 2, kAlgorithmNames[3]},
+      {0, Algorithm::network, "modified TOVRA \"NRev\""},
+      {0.25, Algorithm::jc, "modified TOVRA \"JCRev\""},
+      {0.5, Algorithm::prc, "modified TOVRA \"PRCRev\""},
+      {0.75, Algorithm::networkJcBlend, "TOVRA \"NRev\" & \"JCRev\" blend"},
+      {1, Algorithm::prcJcBlend, "TOVRA \"PRCRev\" & \"JCRev\" blend"},
+      {0.125, Algorithm::network, "modified TOVRA \"JCRev\""},
+      {0.375, Algorithm::prc, "modified TOVRA \"PRCRev\""},
+      {0.625, Algorithm::prc, "TOVRA \"NRev\" & \"JCRev\" blend"},
+      {0.875, Algorithm::prcJcBlend, "TOVRA \"PRCRev\" & \"JCRev\" blend"},
   };
   auto reverb = newProcessor(false);
   const auto* algorithm = reverb->GetParameters()->Get(algorithmID);
@@ -325,15 +336,18 @@ TEST(ReverbParametersTest, FactoryProgramsFillTheBank) {
 }
 
 TEST(ReverbTailTest, DecayPlusTheLongestDelayOfTheRunningAlgorithm) {
+  using reverb::Algorithm;
   // At 44100 Hz the JC and PRC lengths are their reference lengths; the longest is 2137.
-  EXPECT_EQ(reverbTailSamples(500, 1, 44100), 22050 + 2137);
-  EXPECT_EQ(reverbTailSamples(500, 2, 44100), 22050 + 2137);
-  EXPECT_EQ(reverbTailSamples(500, 4, 44100), 22050 + 2137);
-  // The network's longest comb, scaled up from its 25641 Hz table, is longer still.
-  EXPECT_GT(reverbTailSamples(500, 0, 44100), 22050 + 4000);
-  EXPECT_EQ(reverbTailSamples(500, 3, 44100), reverbTailSamples(500, 0, 44100));
-  EXPECT_EQ(reverbTailSamples(10.01, 1, 44100), 442 + 2137);  // 441.441 rounds up
-  EXPECT_EQ(reverbTailSamples(500, 1, 0), 0);
+  EXPECT_EQ(reverbTailSamples(500, Algorithm::jc, 44100), 22050 + 2137);
+  EXPECT_EQ(reverbTailSamples(500, Algorithm::prc, 44100), 22050 + 2137);
+  EXPECT_EQ(reverbTailSamples(500, Algorithm::prcJcBlend, 44100), 22050 + 2137);
+  // The network's longest comb, 2399 at 25641 Hz, scales up to the prime 4127.
+  EXPECT_EQ(reverbTailSamples(500, Algorithm::network, 44100), 22050 + 4127);
+  EXPECT_EQ(reverbTailSamples(500, Algorithm::networkJcBlend, 44100), 22050 + 4127);
+  EXPECT_EQ(reverbTailSamples(10.01, Algorithm::jc, 44100), 442 + 2137);  // 441.441 rounds up
+  EXPECT_EQ(reverbTailSamples(500, Algorithm::jc, 0), 0);
+  // A value outside the table runs no reverberator: the decay alone.
+  EXPECT_EQ(reverbTailSamples(500, static_cast<Algorithm>(5), 44100), 22050);
 
   auto reverb = newProcessor(false);
   EXPECT_EQ(reverb->GetTailSamples(), 0);  // no rate yet

@@ -17,7 +17,10 @@
 namespace tovra::reverb {
 namespace {
 
+using testing::everyAlgorithm;
 using testing::impulseNoiseSilence;
+using testing::nameOf;
+using testing::Outsiders;
 using testing::runSamples;
 using testing::Stereo;
 
@@ -39,7 +42,7 @@ struct Scenario {
   float inputScale = 1;
 };
 
-reverbDSP prepare(const Scenario& s, int algorithm) {
+reverbDSP prepare(const Scenario& s, Algorithm algorithm) {
   reverbDSP dsp;
   if (s.rate == 0) {
     return dsp;
@@ -49,8 +52,9 @@ reverbDSP prepare(const Scenario& s, int algorithm) {
   if (s.changedRate != 0) {
     const Stereo warm = impulseNoiseSilence(3000, 3000);
     Stereo out = warm;
-    runSamples(dsp, algorithm == 5 ? 3 : algorithm, warm, out, 0.6f, 0, 3000);
-    runSamples(dsp, 4, warm, out, 0.6f, 0, 3000);
+    runSamples(dsp, describe(algorithm) == nullptr ? Algorithm::networkJcBlend : algorithm, warm,
+               out, 0.6f, 0, 3000);
+    runSamples(dsp, Algorithm::prcJcBlend, warm, out, 0.6f, 0, 3000);
     dsp.setRate(s.changedRate);
     dsp.setT60(s.t60);
   }
@@ -74,10 +78,10 @@ enum class Buffers { separate, inPlace };
 
 // Runs the reference and the block engine side by side from the same state, with the
 // reverberation time changed at the same call boundary in both.
-void compare(const Scenario& scenario, int algorithm, int blockSize, Buffers buffers,
+void compare(const Scenario& scenario, Algorithm algorithm, int blockSize, Buffers buffers,
              VectorUnit unit) {
-  SCOPED_TRACE(scenario.name + ", algorithm " + std::to_string(algorithm) + ", block " +
-               std::to_string(blockSize) + (buffers == Buffers::inPlace ? ", in place" : "") +
+  SCOPED_TRACE(scenario.name + ", " + nameOf(algorithm) + ", block " + std::to_string(blockSize) +
+               (buffers == Buffers::inPlace ? ", in place" : "") +
                (unit == VectorUnit::avx2   ? ", AVX2"
                 : unit == VectorUnit::sse2 ? ", SSE2"
                                            : ", scalar"));
@@ -141,7 +145,7 @@ class BlockEngine : public ::testing::TestWithParam<VectorUnit> {
 // parts and a short one.
 TEST_P(BlockEngine, MatchesSampleForEveryAlgorithmAndBlockSize) {
   corvan::dsp::ScopedFlushDenormals guard;
-  for (int algorithm : {0, 1, 2, 3, 4, 5, -1}) {
+  for (Algorithm algorithm : everyAlgorithm(Outsiders::with)) {
     for (int blockSize : {1, 7, 32, 64, 100, 512, 4096}) {
       for (Buffers buffers : {Buffers::separate, Buffers::inPlace}) {
         compare(kMain, algorithm, blockSize, buffers, GetParam());
@@ -163,7 +167,7 @@ TEST_P(BlockEngine, MatchesSampleAcrossRatesAndRateChanges) {
                                 {"48 kHz raised to 50 kHz", 48000, 50000},
                                 {"no rate", 0}};
   for (const Scenario& scenario : scenarios) {
-    for (int algorithm : {0, 1, 2, 3, 4}) {
+    for (Algorithm algorithm : everyAlgorithm()) {
       for (int blockSize : {7, 512}) {
         compare(scenario, algorithm, blockSize, Buffers::separate, GetParam());
       }
@@ -175,7 +179,7 @@ TEST_P(BlockEngine, MatchesSampleAcrossRatesAndRateChanges) {
 // denormal tails included.
 TEST_P(BlockEngine, MatchesSampleWithoutTheDenormalGuard) {
   for (const Scenario& scenario : {kMain, kNearDenormal, kDenormalInput}) {
-    for (int algorithm : {0, 1, 2, 3, 4}) {
+    for (Algorithm algorithm : everyAlgorithm()) {
       compare(scenario, algorithm, 64, Buffers::inPlace, GetParam());
     }
   }
@@ -198,9 +202,9 @@ TEST_P(BlockEngine, MixChangesInsideACallMatchTheSampleStep) {
       {64, {{0, 0.2f}, {5, 0.4f}, {6, 0.6f}, {7, 0.8f}, {33, 0.1f}}},
       {64, {{0, 0.6f}}},
   };
-  for (int algorithm : {0, 1, 2, 3, 4, 5}) {
+  for (Algorithm algorithm : everyAlgorithm(Outsiders::with)) {
     for (const Case& c : cases) {
-      SCOPED_TRACE("algorithm " + std::to_string(algorithm) + ", call " + std::to_string(c.call));
+      SCOPED_TRACE(nameOf(algorithm) + ", call " + std::to_string(c.call));
       const Stereo in = impulseNoiseSilence(4 * c.call, c.call);
       reverbDSP reference = prepare(kMain, algorithm);
       reverbDSP engine = reference;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tovra/reverb/reverb_dsp.h"
@@ -64,6 +65,39 @@ TEST(ReverbLengths, MatchTheTableAtEachRate) {
     EXPECT_EQ(lengthsOf(dsp.jc.output), row.jcOutputs);
     EXPECT_EQ(lengthsOf(dsp.prc.allpass), row.prcAllpasses);
     EXPECT_EQ(lengthsOf(dsp.prc.comb), row.prcCombs);
+  }
+}
+
+// Each reverberator's longest delay, asked without a reverberator, is its longest tap once the
+// rate is set: the literal longest lengths of the table above, and at other rates the taps'.
+TEST(ReverbLengths, LongestDelayIsTheLongestTap) {
+  struct Case {
+    double rate;
+    int network, jc, prc;  // 0: only compared with the taps
+  };
+  const Case cases[] = {{44100, 4127, 2137, 2137}, {48000, 4493, 2333, 2333},
+                        {96000, 8999, 4651, 4651}, {8000, 0, 0, 0},
+                        {22050, 0, 0, 0},          {192000, 0, 0, 0}};
+  auto longestTap = [](const auto&... taps) {
+    int longest = 0;
+    for (const std::vector<int>& lengths : {lengthsOf(taps)...}) {
+      for (int length : lengths) longest = std::max(longest, length);
+    }
+    return longest;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    reverbDSP dsp;
+    dsp.setRate(c.rate);
+    EXPECT_EQ(networkReverb::longestDelay(c.rate),
+              longestTap(dsp.network.comb, dsp.network.allpass));
+    EXPECT_EQ(jcReverb::longestDelay(c.rate),
+              longestTap(dsp.jc.comb, dsp.jc.allpass, dsp.jc.output));
+    EXPECT_EQ(prcReverb::longestDelay(c.rate), longestTap(dsp.prc.comb, dsp.prc.allpass));
+    if (c.network == 0) continue;
+    EXPECT_EQ(networkReverb::longestDelay(c.rate), c.network);
+    EXPECT_EQ(jcReverb::longestDelay(c.rate), c.jc);
+    EXPECT_EQ(prcReverb::longestDelay(c.rate), c.prc);
   }
 }
 

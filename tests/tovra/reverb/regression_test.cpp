@@ -24,13 +24,15 @@ constexpr std::size_t kFrames = 8192 + kWindowFrames;
 
 const std::string kPath = std::string(TOVRA_TEST_DATA_DIR) + "/reverb/reverb_48k.f32";
 
-// The output of `sample` for algorithms 0..4 at 48 kHz, T60 0.5 s, mix 0.3, for the shared
-// test signal (noise up to frame 6000): per algorithm and window, left and right per frame.
+// The output of `sample` for the five algorithms the file was made with, at 48 kHz, T60 0.5 s,
+// mix 0.3, for the shared test signal (noise up to frame 6000): per algorithm and window, left
+// and right per frame. An algorithm added later is not in the file.
 std::vector<float> render() {
   corvan::dsp::ScopedFlushDenormals guard;
   const testing::Stereo in = testing::impulseNoiseSilence(kFrames, 6000);
   std::vector<float> out;
-  for (int algorithm = 0; algorithm <= 4; ++algorithm) {
+  for (Algorithm algorithm : {Algorithm::network, Algorithm::jc, Algorithm::prc,
+                              Algorithm::networkJcBlend, Algorithm::prcJcBlend}) {
     reverbDSP dsp;
     dsp.setRate(48000);
     dsp.setT60(0.5f);

@@ -16,12 +16,13 @@ namespace tovra::reverb {
 namespace {
 
 using testing::impulseNoiseSilence;
+using testing::nameOf;
 using testing::runSamples;
 using testing::Stereo;
 
 // Every sample of every delay line of a reverberator, for state comparisons.
-template <class Reverberator>
-std::vector<double> contents(const Reverberator& r) {
+template <Reverberator R>
+std::vector<double> contents(const R& r) {
   std::vector<double> out;
   auto add = [&out](const auto& taps) {
     for (const auto& t : taps) {
@@ -65,13 +66,13 @@ TEST_F(ReverbEngine, CombFeedbacksFollowT60) {
   EXPECT_NEAR(dsp.network.comb[0].feedback, 0.461693f, 1e-6);
 }
 
-// Algorithm 1 at mix 1: besides the direct 0.2 at frame 0, the left output waits for the
+// The JC algorithm at mix 1: besides the direct 0.2 at frame 0, the left output waits for the
 // 211-sample output delay and the right for the 179-sample one.
 TEST_F(ReverbEngine, JcImpulseWaitsForTheOutputDelays) {
   int firstLeft = 0, firstRight = 0;
   for (int i = 0; i < 400; ++i) {
     const float in = i == 0 ? 1.0f : 0.0f;
-    const Frame out = dsp.sample(1, in, in, 1.0f);
+    const Frame out = dsp.sample(Algorithm::jc, in, in, 1.0f);
     if (i == 0) {
       EXPECT_EQ(out.left, 0.2f);
       EXPECT_EQ(out.right, 0.2f);
@@ -88,8 +89,8 @@ TEST_F(ReverbEngine, JcImpulseWaitsForTheOutputDelays) {
 // lines are; a left-only input comes out as 0.6 · L and 0.4 · L.
 TEST_F(ReverbEngine, MixZeroSingleReverberatorsAreDry) {
   const Stereo in = impulseNoiseSilence(6000, 5000);
-  for (int algorithm : {0, 1, 2}) {
-    SCOPED_TRACE(algorithm);
+  for (Algorithm algorithm : {Algorithm::network, Algorithm::jc, Algorithm::prc}) {
+    SCOPED_TRACE(nameOf(algorithm));
     dsp.sample(algorithm, 1, 1, 1.0f);  // something in the loops already
     for (std::size_t i = 0; i < in.left.size(); ++i) {
       const double l = in.left[i], r = in.right[i];
@@ -107,8 +108,8 @@ TEST_F(ReverbEngine, MixZeroSingleReverberatorsAreDry) {
 // At mix 0 the blends give left = L and right = 0.8 · L + 0.2 · R: each reverberator's dry
 // share carries the left input.
 TEST_F(ReverbEngine, MixZeroBlendsCarryTheLeftInput) {
-  for (int algorithm : {3, 4}) {
-    SCOPED_TRACE(algorithm);
+  for (Algorithm algorithm : {Algorithm::networkJcBlend, Algorithm::prcJcBlend}) {
+    SCOPED_TRACE(nameOf(algorithm));
     dsp.sample(algorithm, 1, 1, 1.0f);
     for (int i = 0; i < 3000; ++i) {
       // Multiples of 2^-10: sums and differences are exact, so the identities hold to the bit.
@@ -125,9 +126,9 @@ TEST_F(ReverbEngine, MixZeroBlendsCarryTheLeftInput) {
 TEST_F(ReverbEngine, UnknownAlgorithmsGiveTheDirectShareOnly) {
   const Stereo in = impulseNoiseSilence(2000, 1500);
   Stereo out = in;
-  runSamples(dsp, 3, in, out, 0.4f, 0, 1000);
+  runSamples(dsp, Algorithm::networkJcBlend, in, out, 0.4f, 0, 1000);
   reverbDSP untouched = dsp;
-  for (int algorithm : {5, -1}) {
+  for (Algorithm algorithm : {static_cast<Algorithm>(5), static_cast<Algorithm>(-1)}) {
     for (std::size_t i = 1000; i < 1500; ++i) {
       const Frame f = dsp.sample(algorithm, in.left[i], in.right[i], 0.4f);
       ASSERT_EQ(f.left, static_cast<float>(double{0.2f} * in.left[i]));
@@ -139,12 +140,12 @@ TEST_F(ReverbEngine, UnknownAlgorithmsGiveTheDirectShareOnly) {
   EXPECT_EQ(contents(dsp.prc), contents(untouched.prc));
 }
 
-// A new reverberation time clears the PRC reverberator at once, so algorithm 2 falls silent on
-// silent input, while the network and JC tails carry on.
+// A new reverberation time clears the PRC reverberator at once, so the PRC algorithm falls silent
+// on silent input, while the network and JC tails carry on.
 TEST_F(ReverbEngine, T60ChangeClearsOnlyThePrcTail) {
   const Stereo in = impulseNoiseSilence(3000, 3000);
   Stereo out = in;
-  for (int algorithm : {0, 1, 2}) {
+  for (Algorithm algorithm : {Algorithm::network, Algorithm::jc, Algorithm::prc}) {
     runSamples(dsp, algorithm, in, out, 0.5f, 0, 3000);
   }
   const std::vector<double> network = contents(dsp.network);
@@ -155,13 +156,13 @@ TEST_F(ReverbEngine, T60ChangeClearsOnlyThePrcTail) {
   EXPECT_TRUE(allZero(contents(dsp.prc)));
   EXPECT_EQ(contents(dsp.network), network);
   EXPECT_EQ(contents(dsp.jc), jc);
-  for (int algorithm : {0, 1, 2}) {
+  for (Algorithm algorithm : {Algorithm::network, Algorithm::jc, Algorithm::prc}) {
     float energy = 0;
     for (int i = 0; i < 500; ++i) {
       const Frame f = dsp.sample(algorithm, 0, 0, 0.5f);
       energy += std::fabs(f.left) + std::fabs(f.right);
     }
-    EXPECT_EQ(energy == 0, algorithm == 2) << "algorithm " << algorithm;
+    EXPECT_EQ(energy == 0, algorithm == Algorithm::prc) << nameOf(algorithm);
   }
 }
 
@@ -169,18 +170,18 @@ TEST_F(ReverbEngine, T60ChangeClearsOnlyThePrcTail) {
 TEST_F(ReverbEngine, SameRateTwiceChangesNothing) {
   const Stereo in = impulseNoiseSilence(4000, 2000);
   Stereo expected = in, actual = in;
-  for (int algorithm : {2, 4}) {
+  for (Algorithm algorithm : {Algorithm::prc, Algorithm::prcJcBlend}) {
     runSamples(dsp, algorithm, in, expected, 0.3f, 0, 1500);
   }
   reverbDSP again = dsp;
   again.setRate(44100);
   EXPECT_EQ(again.t60, 0.5f) << "feedbacks stay current";
-  for (int algorithm : {2, 4}) {
+  for (Algorithm algorithm : {Algorithm::prc, Algorithm::prcJcBlend}) {
     runSamples(dsp, algorithm, in, expected, 0.3f, 1500, 2500);
     runSamples(again, algorithm, in, actual, 0.3f, 1500, 2500);
     for (std::size_t i = 1500; i < 4000; ++i) {
-      ASSERT_EQ(actual.left[i], expected.left[i]) << algorithm << " at " << i;
-      ASSERT_EQ(actual.right[i], expected.right[i]) << algorithm << " at " << i;
+      ASSERT_EQ(actual.left[i], expected.left[i]) << nameOf(algorithm) << " at " << i;
+      ASSERT_EQ(actual.right[i], expected.right[i]) << nameOf(algorithm) << " at " << i;
     }
   }
 }
@@ -190,8 +191,8 @@ TEST_F(ReverbEngine, SameRateTwiceChangesNothing) {
 TEST_F(ReverbEngine, RateChangeKeepsPowerOfTwoBuffers) {
   const Stereo in = impulseNoiseSilence(3000, 3000);
   Stereo out = in;
-  runSamples(dsp, 3, in, out, 0.5f, 0, 3000);
-  runSamples(dsp, 2, in, out, 0.5f, 0, 3000);
+  runSamples(dsp, Algorithm::networkJcBlend, in, out, 0.5f, 0, 3000);
+  runSamples(dsp, Algorithm::prc, in, out, 0.5f, 0, 3000);
   const float* networkBuffer = dsp.network.comb[0].line.Samples();
   const double firstSample = networkBuffer[0];
   dsp.setRate(40000);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tovra/reverb/reverb_dsp.h"
@@ -34,9 +35,26 @@ inline Stereo impulseNoiseSilence(int frames, int noiseEnd) {
   return s;
 }
 
+// Every algorithm of the table; with `outsiders`, also a value past its end and one before its
+// start, which pass only the direct share.
+enum class Outsiders { without, with };
+inline std::vector<Algorithm> everyAlgorithm(Outsiders outsiders = Outsiders::without) {
+  std::vector<Algorithm> algorithms;
+  for (const AlgorithmDescriptor& row : kAlgorithms) algorithms.push_back(row.algorithm);
+  if (outsiders == Outsiders::with) {
+    algorithms.push_back(static_cast<Algorithm>(kAlgorithmCount));
+    algorithms.push_back(static_cast<Algorithm>(-1));
+  }
+  return algorithms;
+}
+
+inline std::string nameOf(Algorithm algorithm) {
+  return "algorithm " + std::to_string(static_cast<int>(algorithm));
+}
+
 // n calls of sample, from `first` on.
-inline void runSamples(reverbDSP& dsp, int algorithm, const Stereo& in, Stereo& out, float mix,
-                       std::size_t first, std::size_t n) {
+inline void runSamples(reverbDSP& dsp, Algorithm algorithm, const Stereo& in, Stereo& out,
+                       float mix, std::size_t first, std::size_t n) {
   for (std::size_t i = first; i < first + n; ++i) {
     const Frame f = dsp.sample(algorithm, in.left[i], in.right[i], mix);
     out.left[i] = f.left;

@@ -40,7 +40,7 @@ reverbDSP newEngine() {
 }
 
 // Runs `in` through `dsp` on `path`, in place when `inPlace` (the host's usual buffers).
-Stereo run(reverbDSP& dsp, Path path, int algorithm, float mix, const Stereo& in,
+Stereo run(reverbDSP& dsp, Path path, Algorithm algorithm, float mix, const Stereo& in,
            bool inPlace = false) {
   Stereo out = in;
   const float* left = inPlace ? out.left.data() : in.left.data();
@@ -104,7 +104,7 @@ TEST(SignalGuard, BurstsAreSilenceOnEveryPathAlgorithmAndMix) {
       for (bool both : {false, true}) bursts.push_back({value, length, both});
     }
   }
-  for (int algorithm = 0; algorithm <= 4; ++algorithm) {
+  for (Algorithm algorithm : testing::everyAlgorithm()) {
     for (float mix : {0.0f, 0.3f, 1.0f}) {
       for (const Burst& burst : bursts) {
         Stereo silenced = signal;
@@ -122,7 +122,7 @@ TEST(SignalGuard, BurstsAreSilenceOnEveryPathAlgorithmAndMix) {
             run(reference, Path{"sse2", VectorUnit::sse2}, algorithm, mix, silenced);
         for (Path path : availablePaths()) {
           SCOPED_TRACE(::testing::Message()
-                       << "algorithm " << algorithm << ", mix " << mix << ", " << burst.length
+                       << testing::nameOf(algorithm) << ", mix " << mix << ", " << burst.length
                        << " x " << burst.value << (burst.both ? " both" : " left") << ", "
                        << path.name);
           reverbDSP dsp = newEngine();
@@ -147,14 +147,15 @@ TEST(SignalGuard, ABrokenStateIsClearedAndTheTailIsANewEnginesAtOnce) {
     }
   };
   for (float broken : {std::numeric_limits<float>::quiet_NaN(), kInf, 1e30f}) {
-    for (int algorithm = 0; algorithm <= 4; ++algorithm) {
+    for (Algorithm algorithm : testing::everyAlgorithm()) {
       reverbDSP reference = newEngine();
       const Stereo expected =
           run(reference, Path{"sse2", VectorUnit::sse2}, algorithm, 0.3f, signal);
       for (Path path : availablePaths()) {
         for (bool inPlace : {false, true}) {
-          SCOPED_TRACE(::testing::Message() << "state " << broken << ", algorithm " << algorithm
-                                            << ", " << path.name << (inPlace ? ", in place" : ""));
+          SCOPED_TRACE(::testing::Message()
+                       << "state " << broken << ", " << testing::nameOf(algorithm) << ", "
+                       << path.name << (inPlace ? ", in place" : ""));
           reverbDSP dsp = newEngine();
           fill(dsp.network.comb, broken);
           fill(dsp.network.allpass, broken);

@@ -24,14 +24,15 @@ TEST(TovrapanelLayout, PlacesDialsInOneRowAndChoicesInRowsBelow) {
     size_t dials;
     size_t lists;
     std::vector<double> dialX;
+    std::vector<double> choiceY;
     int32_t height;
   };
   const Case cases[] = {
-      {0, 0, {}, 158},
-      {1, 0, {160}, 158},
-      {2, 1, {320.0 / 3, 640.0 / 3}, 196},  // the reverb: three dials' spacing
-      {3, 2, {160 - 320.0 / 3, 160, 160 + 320.0 / 3}, 234},
-      {4, 0, {40, 120, 200, 280}, 158},  // more dials share the width
+      {0, 0, {}, {}, 158},
+      {1, 0, {160}, {}, 158},
+      {2, 1, {320.0 / 3, 640.0 / 3}, {158}, 196},  // the reverb: three dials' spacing
+      {3, 2, {160 - 320.0 / 3, 160, 160 + 320.0 / 3}, {158, 196}, 234},
+      {4, 0, {40, 120, 200, 280}, {}, 158},  // more dials share the width
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(testing::Message() << test.dials << " dials, " << test.lists << " lists");
@@ -60,7 +61,7 @@ TEST(TovrapanelLayout, PlacesDialsInOneRowAndChoicesInRowsBelow) {
       ASSERT_NE(choice, nullptr) << j;
       EXPECT_EQ(choice->Common.ID, 10 + j);
       EXPECT_EQ(choice->X, 80);
-      EXPECT_EQ(choice->Y, 158 + 38 * static_cast<double>(j));
+      EXPECT_EQ(choice->Y, test.choiceY[j]);
       EXPECT_EQ(choice->W, 226);
       EXPECT_EQ(choice->LabelX, 14);
       EXPECT_TRUE(choice->Choices.empty() && choice->Values.empty());
