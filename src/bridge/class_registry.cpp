@@ -36,7 +36,7 @@ namespace corvan::plugin {
 Error RegisterClasses(const std::vector<std::shared_ptr<Plugin>>& plugins) {
   return bridge::factoryClasses.publishClasses(
       plugins,
-      [](const std::shared_ptr<Plugin>& entry, Info info) {
+      [](const std::shared_ptr<Plugin>& entry, const Info& info) {
         return bridge::factoryClass{entry, bridge::generateDeterministicUID(info.ID), info.Name};
       },
       [](const bridge::factoryClass& earlier, const bridge::factoryClass& record) {
