@@ -2,10 +2,12 @@
 // checker itself tells allowed from forbidden includes on a small table.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "house_rules/include_table.h"
 
@@ -68,9 +70,15 @@ class SourceTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path document = TOVRA_DESIGN_DOC;
-    ASSERT_TRUE(fs::is_regular_file(document))
-        << "design document not found at '" << document.string()
-        << "'; configure with -DTOVRA_DESIGN_DOC=<path to DESIGN.md>";
+    if (!fs::is_regular_file(document)) {
+      // A checkout without the design folder beside it (a user's own clone) cannot check the
+      // table; the project's CI always has it, and there a missing document is a failure.
+      const char* ci = std::getenv("CI");
+      ASSERT_FALSE(ci != nullptr && std::string_view(ci) == "true")
+          << "design document not found at '" << document.string()
+          << "'; configure with -DTOVRA_DESIGN_DOC=<path to DESIGN.md>";
+      GTEST_SKIP() << "no design document at '" << document.string() << "'";
+    }
     table_ = ParseIncludeTable(ReadFile(document));
     ASSERT_FALSE(table_.empty()) << "no include table in " << document.string();
   }
