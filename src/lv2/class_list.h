@@ -1,6 +1,6 @@
 // The classes a product registered, as the LV2 adapter reads them: in an LV2 binary this
-// adapter, not the component bridge, implements the framework's registration functions, so the
-// product registers itself exactly as it does for the VST3 binary.
+// adapter, not the component bridge, implements the framework's RegisterClasses, so the product
+// registers itself exactly as it does for the VST3 binary.
 #pragma once
 
 #include <memory>
