@@ -11,6 +11,7 @@
 
 #include "dsp/flush_denormals.h"
 #include "lv2/core/lv2.h"
+#include "support/noise.h"
 #include "support/ratio_reporter.h"
 #include "tovra/reverb/reverb_dsp.h"
 
@@ -21,14 +22,7 @@ constexpr uint32_t kBlock = 512;
 constexpr float kT60 = 500;  // ms
 constexpr float kMix = 30;   // %
 
-std::vector<float> noise(std::size_t n, std::uint32_t seed) {
-  std::vector<float> out(n);
-  for (float& x : out) {
-    seed = seed * 1664525u + 1013904223u;
-    x = static_cast<float>(static_cast<std::int32_t>(seed) >> 8) * 0x1p-24f;
-  }
-  return out;
-}
+using corvan::bench::noise;
 
 const LV2_Descriptor* normalClass() {
   static const LV2_Descriptor* descriptor = []() -> const LV2_Descriptor* {

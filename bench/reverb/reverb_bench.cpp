@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dsp/flush_denormals.h"
+#include "support/noise.h"
 #include "tovra/reverb/reverb_dsp.h"
 
 namespace {
@@ -27,15 +28,7 @@ constexpr int kBlock = 512;
 constexpr float kMix = 0.3f;
 constexpr int kTailFrames = 60 * 48000;  // 60 s
 
-// Noise from a fixed 32-bit generator, a multiple of 2^-23 in [-0.5, 0.5).
-std::vector<float> noise(std::size_t n, std::uint32_t seed) {
-  std::vector<float> out(n);
-  for (float& x : out) {
-    seed = seed * 1664525u + 1013904223u;
-    x = static_cast<float>(static_cast<std::int32_t>(seed) >> 8) * 0x1p-24f;
-  }
-  return out;
-}
+using corvan::bench::noise;
 
 reverbDSP preparedEngine() {
   reverbDSP dsp;

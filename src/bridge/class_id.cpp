@@ -30,12 +30,6 @@ Digest generateDeterministicUID(std::string_view id) {
 
 namespace corvan::plugin {
 
-Error Info::ValidateUID() const {
-  static const Error emptyID = Error::New("plugin ID cannot be empty");
-  if (ID.empty()) return emptyID;
-  return Error();
-}
-
 Info::ClassID Info::UID() const {
   bridge::Digest uid = bridge::generateDeterministicUID(ID);
   ClassID classID{};

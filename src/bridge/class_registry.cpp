@@ -1,10 +1,7 @@
-// RegisterClasses, the factory's vendor record, the product registration and the four
-// factory handlers.
+// RegisterClasses with the factory's class records, and the four factory handlers.
 #include "bridge/class_registry.h"
 
-#include <atomic>
 #include <cstring>
-#include <mutex>
 
 #include "bridge/component_impl.h"
 #include "bridge/guard.h"
@@ -12,108 +9,39 @@
 #include "bridge/instance_registry.h"
 #include "bridge/strings.h"
 #include "errors/format.h"
+#include "framework/plugin/class_publication.h"
 #include "framework/plugin/registration.h"
 #include "tables/host_api.h"
 
 namespace corvan::bridge {
 namespace {
 
-// Constant-initialized, so registration from another library start-up routine works
-// whatever order the loader runs them in.
-std::atomic<const FactoryClassList*> factoryClasses{nullptr};
-
-struct Publications {
-  // registryMu: serializes RegisterClasses publications; taken only by registration.
-  std::mutex registryMu;
-  // Replaced lists are kept, never freed: a reader may still walk one, and registration
-  // happens once per process (tests register a few more times).
-  std::vector<std::unique_ptr<const FactoryClassList>> replaced;
-};
-
-Publications& publications() {
-  static Publications* instance = new Publications();  // never destroyed, see above
-  return *instance;
-}
-
-struct VendorRecord {
-  // factoryInfoMu: guards info; taken by SetFactoryInfo and the factory-info handler.
-  std::mutex factoryInfoMu;
-  plugin::FactoryInfo info{"Corvan", "https://corvan.dev", "support@corvan.dev"};
-};
-
-VendorRecord& globalFactoryInfo() {
-  static VendorRecord* record = new VendorRecord();  // never destroyed: used until exit
-  return *record;
-}
+constinit plugin::ClassPublication<factoryClass> factoryClasses;
 
 }  // namespace
 
-const FactoryClassList* publishedClasses() noexcept {
-  return factoryClasses.load(std::memory_order_acquire);  // pairs with the release store
-}
+const FactoryClassList* publishedClasses() noexcept { return factoryClasses.current(); }
 
 void releaseClassRegistry() noexcept {
-  delete factoryClasses.exchange(nullptr, std::memory_order_acq_rel);
-  delete &publications();
-  delete &globalFactoryInfo();
+  factoryClasses.release();
+  plugin::releaseFactoryInfo();
 }
 
 }  // namespace corvan::bridge
 
 namespace corvan::plugin {
 
+// The host tells classes apart by their class ids, so two identifiers whose ids collide are
+// one class to it.
 Error RegisterClasses(const std::vector<std::shared_ptr<Plugin>>& plugins) {
-  if (plugins.empty()) return Errorf("register classes: at least one plugin is required");
-  auto list = std::make_unique<bridge::FactoryClassList>();
-  for (size_t i = 0; i < plugins.size(); ++i) {
-    const auto& entry = plugins[i];
-    if (!entry) return Errorf("register class %d: plugin is nil", i);
-    Info info = entry->GetInfo();
-    if (Error err = info.ValidateUID()) return Errorf("register class %d: %w", i, err);
-    bridge::Digest cid = bridge::generateDeterministicUID(info.ID);
-    for (const auto& earlier : *list) {
-      if (earlier.cid == cid) {
-        return Errorf("register class %d: duplicate class ID for %q", i, info.ID);
-      }
-    }
-    list->push_back(bridge::factoryClass{entry, cid, info.Name});
-  }
-  auto& state = bridge::publications();
-  std::lock_guard lock(state.registryMu);
-  // release: the list is complete before any reader can see it.
-  const bridge::FactoryClassList* previous =
-      bridge::factoryClasses.exchange(list.release(), std::memory_order_acq_rel);
-  if (previous != nullptr) state.replaced.emplace_back(previous);
-  return Error();
-}
-
-void SetFactoryInfo(const FactoryInfo& info) {
-  auto& record = bridge::globalFactoryInfo();
-  std::lock_guard lock(record.factoryInfoMu);
-  record.info = info;
-}
-
-FactoryInfo CurrentFactoryInfo() {
-  auto& record = bridge::globalFactoryInfo();
-  std::lock_guard lock(record.factoryInfoMu);
-  return record.info;
-}
-
-Error Product::Register() const {
-  if (Classes.empty()) return Error();
-  if (!Factory.Vendor.empty() || !Factory.URL.empty() || !Factory.Email.empty()) {
-    SetFactoryInfo(Factory);
-  }
-  if (Error err = RegisterClasses(Classes)) return Errorf("%s: %w", Name, err);
-  return Error();
-}
-
-// A failing registration must not take the host process down with it: the library stays
-// loaded and offers no classes, and the reason is written once to standard error.
-Error Product::MustRegister() const {
-  Error err = Register();
-  if (err) bridge::writeDiagnostic(Sprintf("corvan: %v\n", err));
-  return err;
+  return bridge::factoryClasses.publishClasses(
+      plugins,
+      [](const std::shared_ptr<Plugin>& entry, const Info& info) {
+        return bridge::factoryClass{entry, bridge::generateDeterministicUID(info.ID), info.Name};
+      },
+      [](const bridge::factoryClass& earlier, const bridge::factoryClass& record) {
+        return earlier.cid == record.cid;
+      });
 }
 
 }  // namespace corvan::plugin

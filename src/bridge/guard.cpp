@@ -3,9 +3,7 @@
 
 #include <dlfcn.h>
 #include <execinfo.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -98,18 +96,6 @@ void logPanic(std::string_view operation, std::string_view failure) noexcept {
   storage[line.length++] = '\n';
 
   writeDiagnostic(std::string_view(storage, line.length));
-}
-
-void writeDiagnostic(std::string_view text) noexcept {
-  const char* next = text.data();
-  size_t remaining = text.size();
-  while (remaining > 0) {
-    ssize_t written = ::write(STDERR_FILENO, next, remaining);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    next += written;
-    remaining -= static_cast<size_t>(written);
-  }
 }
 
 void failNullArgument(const char* name) {

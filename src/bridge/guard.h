@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "framework/plugin/diagnostic.h"
 #include "vst3/base.h"
 
 namespace corvan::bridge {
@@ -17,9 +18,7 @@ namespace corvan::bridge {
 // failure was an exhausted heap.
 void logPanic(std::string_view operation, std::string_view failure) noexcept;
 
-// Writes a finished diagnostic to standard error with as few writes as the system allows (one,
-// unless it is interrupted), so lines from several threads never interleave mid-line.
-void writeDiagnostic(std::string_view text) noexcept;
+using plugin::writeDiagnostic;
 
 // The text of the exception being handled, for the %v of the diagnostic.
 std::string_view currentFailureText(char* buffer, size_t capacity) noexcept;

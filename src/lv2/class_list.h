@@ -1,12 +1,12 @@
 // The classes a product registered, as the LV2 adapter reads them: in an LV2 binary this
-// adapter, not the component bridge, implements the framework's registration functions, so the
-// product registers itself exactly as it does for the VST3 binary.
+// adapter, not the component bridge, implements the framework's RegisterClasses, so the product
+// registers itself exactly as it does for the VST3 binary.
 #pragma once
 
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "framework/plugin/diagnostic.h"
 #include "framework/plugin/plugin.h"
 
 namespace corvan::lv2 {
@@ -26,7 +26,7 @@ const RegisteredClassList* registeredClasses() noexcept;
 // unloading, when no host call can come any more: afterwards the list is gone.
 void releaseClassList() noexcept;
 
-// Writes one finished diagnostic line to standard error in one write where the system allows.
-void writeDiagnostic(const std::string& text) noexcept;
+// Diagnostic lines go to standard error as the framework writes them.
+using plugin::writeDiagnostic;
 
 }  // namespace corvan::lv2

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/process/child_heap_growth.h"
 #include "vst3/plugin_base.h"
 
 namespace corvan::e2e {
@@ -27,14 +28,7 @@ inline void* openLibrary() {
 // the process does not hold already (for unloading in a child process); empty when it cannot be
 // made.
 inline std::filesystem::path privateLibraryCopy() {
-  namespace fs = std::filesystem;
-  std::error_code failed;
-  const fs::path directory =
-      fs::temp_directory_path() / ("tovra-unload-" + std::to_string(getpid()));
-  fs::create_directories(directory, failed);
-  const fs::path copy = directory / "TovraReverbCopy.so";
-  fs::copy_file(libraryPath(), copy, fs::copy_options::overwrite_existing, failed);
-  return failed ? fs::path() : copy;
+  return testing::privateBinaryCopy(libraryPath(), "tovra-unload");
 }
 
 class BundleTest : public ::testing::Test {

@@ -7,33 +7,17 @@
 // per load that no code of the library allocates.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <malloc.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstddef>
 #include <filesystem>
 
 #include "bundle_fixture.h"
+#include "support/process/child_heap_growth.h"
 #include "vst3/component.h"
 
 #if !defined(__SANITIZE_ADDRESS__)
 
 namespace corvan::e2e {
 namespace {
-
-enum cycleOutcome : int {
-  kCycled = 0,
-  kNoCopy = 10,
-  kCycleFailed,
-  kNoReport,
-};
-
-// Bytes the process's heap holds in use now.
-size_t heapInUse() {
-  const struct mallinfo2 heap = mallinfo2();
-  return heap.uordblks + heap.hblkhd;
-}
 
 // What a scanning host does: load, make an instance of the first class and let it go, unload.
 // False when any step fails or the library stays mapped.
@@ -67,45 +51,10 @@ bool loadMakeAndUnload(const std::filesystem::path& copy) {
 
 constexpr int kCycles = 100;
 
-// The scenario in the child: one cycle to settle what the process keeps once (the loader's own
-// records), then kCycles more; the heap's growth over them goes to `report`.
-int heapGrowthOverCycles(int report) {
-  namespace fs = std::filesystem;
-  const fs::path copy = privateLibraryCopy();
-  if (copy.empty()) return kNoCopy;
-  int outcome = kCycled;
-  if (!loadMakeAndUnload(copy)) outcome = kCycleFailed;
-  const size_t before = heapInUse();
-  for (int cycle = 0; cycle < kCycles && outcome == kCycled; ++cycle) {
-    if (!loadMakeAndUnload(copy)) outcome = kCycleFailed;
-  }
-  const long long growth = static_cast<long long>(heapInUse()) - static_cast<long long>(before);
-  std::error_code failed;
-  fs::remove_all(copy.parent_path(), failed);
-  if (write(report, &growth, sizeof growth) != static_cast<ssize_t>(sizeof growth)) {
-    return kNoReport;
-  }
-  return outcome;
-}
-
 TEST(LibraryUnloadTest, LoadUnloadCyclesGiveTheHeapBack) {
-  int channel[2];
-  ASSERT_EQ(pipe(channel), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(channel[0]);
-    _exit(heapGrowthOverCycles(channel[1]));
-  }
-  close(channel[1]);
   long long growth = 0;
-  const ssize_t received = read(channel[0], &growth, sizeof growth);
-  close(channel[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
-  ASSERT_EQ(WEXITSTATUS(status), kCycled);
-  ASSERT_EQ(received, static_cast<ssize_t>(sizeof growth));
+  testing::measureHeapGrowthInChild(libraryPath(), "tovra-unload", kCycles, loadMakeAndUnload,
+                                    growth);
   EXPECT_LT(growth, 64 * 1024) << "heap growth over " << kCycles << " load/unload cycles";
 }
 }  // namespace

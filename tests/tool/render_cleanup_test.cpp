@@ -70,15 +70,23 @@ class RenderCleanupTest : public ::testing::Test {
     std::erase_if(names, [&](const std::string& name) { return name[0] != '.' || name == output; });
     return names;
   }
-  // Starts a long render and returns once its temporary file exists (-1 if it never did).
+  bool hiddenFileHasContent() const {
+    const std::vector<std::string> names = hiddenFiles();
+    std::error_code error;
+    return names.size() == 1 && std::filesystem::file_size(scratch.path(names[0]), error) > 0 &&
+           !error;
+  }
+  // Starts a long render and returns once its temporary file holds sound (-1 if it never did).
   pid_t startLongRender(const std::string& out) {
     const int nowhere = open("/dev/null", O_WRONLY);
     const pid_t child = startTool(longRender(out), nowhere, scratch.path("errors"));
     close(nowhere);
-    for (int attempt = 0; attempt < 1000 && hiddenFiles().empty(); ++attempt) {
+    // Until the file has sound in it: a file killed while still empty is, for the next render,
+    // one that may be about to be locked, and is rightly kept.
+    for (int attempt = 0; attempt < 1000 && !hiddenFileHasContent(); ++attempt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (hiddenFiles().empty()) {
+    if (!hiddenFileHasContent()) {
       kill(child, SIGKILL);
       waitpid(child, nullptr, 0);
       return -1;

@@ -1,6 +1,7 @@
 // How a product registers its classes and vendor record with the factory. Registration
-// happens once, while the library loads; the component bridge implements these functions and
-// answers the host's factory queries from what was registered.
+// happens once, while the library loads; the format adapter linked into the binary implements
+// RegisterClasses (with plugin::ClassPublication) and answers the host's queries from what was
+// registered.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "errors/error.h"
+#include "errors/format.h"
+#include "framework/plugin/diagnostic.h"
 #include "framework/plugin/plugin.h"
 
 namespace corvan::plugin {
@@ -38,5 +41,24 @@ struct Product {
   // "corvan: %v\n" and returned; the factory then offers no classes.
   Error MustRegister() const;
 };
+
+// Inline, so that the product's own call reaches RegisterClasses in whichever adapter the binary
+// links, without the framework depending back on it.
+inline Error Product::Register() const {
+  if (Classes.empty()) return Error();
+  if (!Factory.Vendor.empty() || !Factory.URL.empty() || !Factory.Email.empty()) {
+    SetFactoryInfo(Factory);
+  }
+  if (Error err = RegisterClasses(Classes)) return Errorf("%s: %w", Name, err);
+  return Error();
+}
+
+// A failing registration must not take the host process down with it: the library stays
+// loaded and offers no classes, and the reason is written once to standard error.
+inline Error Product::MustRegister() const {
+  Error err = Register();
+  if (err) writeDiagnostic(Sprintf("corvan: %v\n", err));
+  return err;
+}
 
 }  // namespace corvan::plugin
