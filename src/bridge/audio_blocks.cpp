@@ -185,6 +185,12 @@ void sliceFlat(const std::vector<std::span<float>>& full, std::vector<std::span<
   }
 }
 
+// The block's length as the context holds it once prepared (a negative count is 0), read from
+// the host's record: the context's accessor is a call the fixed cost of every block would pay.
+std::ptrdiff_t blockLength(const vst3::ProcessData& data) {
+  return std::max<std::ptrdiff_t>(data.numSamples, 0);
+}
+
 }  // namespace
 
 void audioPath::prepare(processingResources& resources, const vst3::ProcessData& data) {
@@ -205,7 +211,7 @@ void audioPath::prepare(processingResources& resources, const vst3::ProcessData&
 
 void audioPath::mapBuffers(process::Context& context, const vst3::ProcessData& data) {
   if (!context.Buses) return;
-  const auto samples = static_cast<size_t>(context.NumSamples());
+  const auto samples = static_cast<size_t>(blockLength(data));
   mapDirection(context.Input, context.Buses->InputBuses, data.inputs, data.numInputs, samples);
   mapDirection(context.Output, context.Buses->OutputBuses, data.outputs, data.numOutputs, samples);
 }
@@ -217,7 +223,7 @@ void audioPath::collectParameterChanges(process::Context& context, const vst3::P
   // costs what its length allows whatever the host says. A queue carries at most one point per
   // sample offset of the block and one at its end, each parameter has at most one queue, and
   // no more queues can be kept than the change store holds.
-  const auto perQueue = static_cast<int64_t>(context.NumSamples()) + 1;
+  const auto perQueue = static_cast<int64_t>(blockLength(data)) + 1;
   const int64_t parameters =
       std::max<int64_t>(static_cast<int64_t>(context.KnownParameterCount()), 1);
   int64_t budget = perQueue * parameters;
@@ -276,7 +282,7 @@ void audioPath::processSampleAccurate(processingResources& resources,
                                       const vst3::ProcessData& data) {
   process::Context& context = *resources.context;
   const std::span<const process::ParameterChange> changes = context.GetParameterChanges();
-  const std::ptrdiff_t samples = context.NumSamples();
+  const std::ptrdiff_t samples = blockLength(data);
   // A processor that takes the sub-blocks in one call only learns where each begins; the audio
   // runs once the values of every position are known.
   auto subBlock = [&](std::ptrdiff_t start, std::ptrdiff_t end) {
@@ -314,7 +320,7 @@ void audioPath::processSampleAccurate(processingResources& resources,
 
 void audioPath::processWhole(processingResources& resources, const vst3::ProcessData& data) {
   process::Context& context = *resources.context;
-  publishInputEvents(context, resources.blockEvents, 0, context.NumSamples());
+  publishInputEvents(context, resources.blockEvents, 0, blockLength(data));
   if (subBlocks_ != nullptr && context.HasParameterChanges()) {
     subBlocks_->ProcessSubBlocks(context);
   } else {
