@@ -124,6 +124,25 @@ TEST_F(AudioPathTest, ChangesOutsideTheBlockAndTinyBlocks) {
   }
 }
 
+// A negative sample count is an empty block: nothing runs, and each queue is read as far as
+// an empty block can use (one point, the one at its end).
+TEST_F(AudioPathTest, NegativeSampleCountIsAnEmptyBlock) {
+  create();
+  start();
+  parameter(0).SetNormalized(1.0);
+  FakeParameterChanges changes;
+  changes.add(0, {{0, 0.5}, {0, 0.75}});
+  ProcessDataBuilder block(2, 4);
+  fill(block.output(0), 3.0f);
+  block.inputChanges(changes.changes());
+  block.data().numSamples = -3;
+
+  ASSERT_EQ(BridgeAudioProcess(id, &block.data()), vst3::kResultOk);
+  EXPECT_TRUE(probe->calls.empty());
+  EXPECT_EQ(parameter(0).GetNormalized(), 0.5);
+  EXPECT_EQ(block.output(0)[0], 3.0f);
+}
+
 TEST_F(AudioPathTest, BlockWithoutChangesIsOneCallWithTheWholeBlock) {
   create();
   start(1024, 44100);
