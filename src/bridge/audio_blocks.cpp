@@ -146,8 +146,36 @@ inline bool remapDirection(std::vector<std::span<float>>& flat,
   return flatOut == flatEnd;
 }
 
-void mapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusBuffers>& views,
-                  vst3::AudioBusBuffers* hostBuses, int32_t hostCount, size_t samples) {
+// The commonest case of all, one stereo bus on this side that the previous call mapped whole,
+// written without the loops: on a one-sample block the general walk costs more than the audio.
+// False, with the lists untouched, when the side is not that shape or the host's bus no longer
+// maps (another width, inactive, a null table or channel).
+inline bool remapSoleStereoBus(std::vector<std::span<float>>& flat,
+                               std::vector<process::BusBuffers>& views,
+                               vst3::AudioBusBuffers* hostBuses, int32_t hostCount,
+                               size_t samples) {
+  constexpr size_t kStereo = 2;
+  if (views.size() != 1 || hostBuses == nullptr || hostCount < 1) return false;
+  process::BusBuffers& view = views.front();
+  // A view holds channels only when they matched its configured width, so two mapped channels
+  // mean a stereo bus; the flat list then holds the same two and nothing else.
+  if (view.Channels.size() != kStereo || flat.size() != kStereo) return false;
+  float** channels = wholeBusTable(view, hostBuses[0]);
+  if (channels == nullptr) return false;
+  float* const left = channels[0];
+  float* const right = channels[1];
+  if (left == nullptr || right == nullptr) return false;
+  std::span<float>* const flatOut = flat.data();
+  std::span<float>* const viewOut = view.Channels.data();
+  flatOut[0] = viewOut[0] = std::span<float>(left, samples);
+  flatOut[1] = viewOut[1] = std::span<float>(right, samples);
+  return true;
+}
+
+inline void mapDirection(std::vector<std::span<float>>& flat,
+                         std::vector<process::BusBuffers>& views, vst3::AudioBusBuffers* hostBuses,
+                         int32_t hostCount, size_t samples) {
+  if (remapSoleStereoBus(flat, views, hostBuses, hostCount, samples)) return;
   if (remapDirection(flat, views, hostBuses, hostCount, samples)) return;
   rebuildDirection(flat, views, hostBuses, hostCount, samples);
 }
@@ -228,19 +256,19 @@ void audioPath::collectParameterChanges(process::Context& context, const vst3::P
       std::max<int64_t>(static_cast<int64_t>(context.KnownParameterCount()), 1);
   int64_t budget = perQueue * parameters;
   const int32_t queues = static_cast<int32_t>(std::min<int64_t>(
-      getParameterChangeCount(changes), static_cast<int64_t>(context.ParameterChangeCapacity())));
+      tables::queueCountOf(changes), static_cast<int64_t>(context.ParameterChangeCapacity())));
   for (int32_t queueIndex = 0; queueIndex < queues && budget > 0; ++queueIndex) {
-    void* queue = getParameterData(changes, queueIndex);
+    void* queue = tables::queueAt(changes, queueIndex);
     if (queue == nullptr) continue;
-    const uint32_t id = getParameterId(queue);
+    const uint32_t id = tables::queueParameterId(queue);
     const auto points = static_cast<int32_t>(
-        std::min({static_cast<int64_t>(getPointCount(queue)), perQueue, budget}));
+        std::min({static_cast<int64_t>(tables::queuePointCount(queue)), perQueue, budget}));
     if (points <= 0) continue;
     budget -= points;
     for (int32_t point = 0; point < points; ++point) {
       int32_t sampleOffset = 0;
       double value = 0;
-      if (getPoint(queue, point, &sampleOffset, &value) != vst3::kResultOk) continue;
+      if (tables::queuePoint(queue, point, &sampleOffset, &value) != vst3::kResultOk) continue;
       context.AddParameterChange(id, value, sampleOffset);
     }
   }

@@ -25,7 +25,7 @@ uint8_t velocityToMIDI(float velocity) {
 void collectInputEvents(void* hostList, std::vector<midi::Event>& blockEvents) {
   blockEvents.clear();
   if (hostList == nullptr) return;
-  const int32_t count = getEventCount(hostList);
+  const int32_t count = tables::eventCountOf(hostList);
   for (int32_t index = 0; index < count; ++index) {
     vst3::Event event{};
     if (getEvent(hostList, index, &event) != vst3::kResultOk) continue;
