@@ -167,17 +167,29 @@ inline bool remapSoleStereoBus(std::vector<std::span<float>>& flat,
   if (left == nullptr || right == nullptr) return false;
   std::span<float>* const flatOut = flat.data();
   std::span<float>* const viewOut = view.Channels.data();
-  flatOut[0] = viewOut[0] = std::span<float>(left, samples);
-  flatOut[1] = viewOut[1] = std::span<float>(right, samples);
+  // Each list written from the host's pointers, not one from the other: a span read back
+  // right after its two halves were stored waits for the stores (see rebuildDirection).
+  flatOut[0] = std::span<float>(left, samples);
+  viewOut[0] = std::span<float>(left, samples);
+  flatOut[1] = std::span<float>(right, samples);
+  viewOut[1] = std::span<float>(right, samples);
   return true;
+}
+
+// Out of line, so that the common case above runs without the general walk's register saves.
+[[gnu::noinline]] void mapDirectionInGeneral(std::vector<std::span<float>>& flat,
+                                             std::vector<process::BusBuffers>& views,
+                                             vst3::AudioBusBuffers* hostBuses, int32_t hostCount,
+                                             size_t samples) {
+  if (remapDirection(flat, views, hostBuses, hostCount, samples)) return;
+  rebuildDirection(flat, views, hostBuses, hostCount, samples);
 }
 
 inline void mapDirection(std::vector<std::span<float>>& flat,
                          std::vector<process::BusBuffers>& views, vst3::AudioBusBuffers* hostBuses,
                          int32_t hostCount, size_t samples) {
   if (remapSoleStereoBus(flat, views, hostBuses, hostCount, samples)) return;
-  if (remapDirection(flat, views, hostBuses, hostCount, samples)) return;
-  rebuildDirection(flat, views, hostBuses, hostCount, samples);
+  mapDirectionInGeneral(flat, views, hostBuses, hostCount, samples);
 }
 
 // The part [start, end) of a channel that is longer than start.
