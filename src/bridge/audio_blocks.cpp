@@ -256,9 +256,11 @@ void audioPath::mapBuffers(process::Context& context, const vst3::ProcessData& d
   mapDirection(context.Output, context.Buses->OutputBuses, data.outputs, data.numOutputs, samples);
 }
 
-void audioPath::collectParameterChanges(process::Context& context, const vst3::ProcessData& data) {
+bool audioPath::collectParameterChanges(process::Context& context, const vst3::ProcessData& data) {
   void* changes = data.inputParameterChanges;
-  if (changes == nullptr) return;
+  if (changes == nullptr) return false;
+  const int32_t claimedQueues = tables::queueCountOf(changes);
+  if (claimedQueues <= 0) return false;
   // The host's counts are claims: only as many points are read as can matter, so that a block
   // costs what its length allows whatever the host says. A queue carries at most one point per
   // sample offset of the block and one at its end, each parameter has at most one queue, and
@@ -267,8 +269,9 @@ void audioPath::collectParameterChanges(process::Context& context, const vst3::P
   const int64_t parameters =
       std::max<int64_t>(static_cast<int64_t>(context.KnownParameterCount()), 1);
   int64_t budget = perQueue * parameters;
-  const int32_t queues = static_cast<int32_t>(std::min<int64_t>(
-      tables::queueCountOf(changes), static_cast<int64_t>(context.ParameterChangeCapacity())));
+  const auto queues = static_cast<int32_t>(
+      std::min<int64_t>(claimedQueues, static_cast<int64_t>(context.ParameterChangeCapacity())));
+  bool selects = false;
   for (int32_t queueIndex = 0; queueIndex < queues && budget > 0; ++queueIndex) {
     void* queue = tables::queueAt(changes, queueIndex);
     if (queue == nullptr) continue;
@@ -277,6 +280,7 @@ void audioPath::collectParameterChanges(process::Context& context, const vst3::P
         std::min({static_cast<int64_t>(tables::queuePointCount(queue)), perQueue, budget}));
     if (points <= 0) continue;
     budget -= points;
+    selects |= programs_ != nullptr && id == selectionID_;
     for (int32_t point = 0; point < points; ++point) {
       int32_t sampleOffset = 0;
       double value = 0;
@@ -284,78 +288,81 @@ void audioPath::collectParameterChanges(process::Context& context, const vst3::P
       context.AddParameterChange(id, value, sampleOffset);
     }
   }
+  return selects;
 }
 
 // Inlined into the walk over the changes: it runs for every automation point.
-[[gnu::always_inline]] inline void audioPath::applyGroup(
-    process::Context& context, std::span<const process::ParameterChange> group,
-    void* outputChanges) {
+[[gnu::always_inline]] inline void audioPath::applyGroup(process::Context& context,
+                                                         const process::ParameterChange* first,
+                                                         const process::ParameterChange* end,
+                                                         bool selects, void* outputChanges) {
   // Program selections first: the program's values are in place before the group's other
-  // changes of the same position override them. Most groups are one value of a plain
-  // parameter, which needs only the second loop.
+  // changes of the same position override them. Most blocks hold no selection at all, and
+  // their groups need only the second loop.
   const uint32_t selection = selectionID_;
-  bool selects = false;
-  if (programs_ != nullptr) {
-    for (const process::ParameterChange& change : group) selects |= change.ParamID == selection;
-  }
   if (selects) {
-    for (const process::ParameterChange& change : group) {
-      if (change.ParamID != selection) continue;
+    bool selected = false;
+    for (const process::ParameterChange* change = first; change != end; ++change) {
+      if (change->ParamID != selection) continue;
+      selected = true;
       // A change at or past the block's end took effect after its last sample.
       const auto lastSample =
           static_cast<int32_t>(std::max<std::ptrdiff_t>(context.NumSamples() - 1, 0));
-      const int32_t offset = std::clamp(change.SampleOffset, 0, lastSample);
-      programs_->SelectFromAutomation(change.Value, offset, outputChanges);
+      const int32_t offset = std::clamp(change->SampleOffset, 0, lastSample);
+      programs_->SelectFromAutomation(change->Value, offset, outputChanges);
     }
+    selects = selected;
   }
-  for (const process::ParameterChange& change : group) {
-    if (selects && change.ParamID == selection) continue;
+  for (const process::ParameterChange* change = first; change != end; ++change) {
+    if (selects && change->ParamID == selection) continue;
     // Unknown IDs change nothing and reach no listener.
-    if (context.ApplyParameterChange(change) == nullptr) continue;
-    if (automation_ != nullptr && std::isfinite(change.Value)) {
-      automation_->AutomationParameterChanged(change.ParamID, std::clamp(change.Value, 0.0, 1.0));
+    if (context.ApplyParameterChange(*change) == nullptr) continue;
+    if (automation_ != nullptr && std::isfinite(change->Value)) {
+      automation_->AutomationParameterChanged(change->ParamID, std::clamp(change->Value, 0.0, 1.0));
     }
   }
 }
 
-void audioPath::processSampleAccurate(processingResources& resources,
-                                      const vst3::ProcessData& data) {
+void audioPath::processSampleAccurate(processingResources& resources, const vst3::ProcessData& data,
+                                      bool selects) {
   process::Context& context = *resources.context;
   const std::span<const process::ParameterChange> changes = context.GetParameterChanges();
   const std::ptrdiff_t samples = blockLength(data);
   // A processor that takes the sub-blocks in one call only learns where each begins; the audio
   // runs once the values of every position are known.
+  process::SubBlockProcessor* const marks = subBlocks_;
   auto subBlock = [&](std::ptrdiff_t start, std::ptrdiff_t end) {
-    if (subBlocks_ != nullptr) {
-      subBlocks_->BeginSubBlock(context, start);
+    if (marks != nullptr) {
+      marks->BeginSubBlock(context, start);
     } else {
       processChunk(resources, data, start, end);
     }
   };
   const bool tracing = owner_.TracesHostCalls();
+  void* const outputChanges = data.outputParameterChanges;
   std::ptrdiff_t last = 0;
-  size_t first = 0;
-  while (first < changes.size()) {
-    const int32_t offset = changes[first].SampleOffset;
-    size_t next = first + 1;
-    while (next < changes.size() && changes[next].SampleOffset == offset) ++next;
-    const std::ptrdiff_t end = std::min<std::ptrdiff_t>(offset, samples);
-    if (last < end) {
-      subBlock(last, end);
-      last = end;
+  const process::ParameterChange* first = changes.data();
+  const process::ParameterChange* const end = first + changes.size();
+  while (first != end) {
+    const int32_t offset = first->SampleOffset;
+    const process::ParameterChange* next = first + 1;
+    while (next != end && next->SampleOffset == offset) ++next;
+    const std::ptrdiff_t until = std::min<std::ptrdiff_t>(offset, samples);
+    if (last < until) {
+      subBlock(last, until);
+      last = until;
     }
-    const std::span<const process::ParameterChange> group = changes.subspan(first, next - first);
     if (tracing) {
-      for (const process::ParameterChange& change : group) {
-        owner_.traceHostCall("IAudioProcessor.process.parameter", change.ParamID,
-                             change.SampleOffset, 0, change.Value);
+      for (const process::ParameterChange* change = first; change != next; ++change) {
+        owner_.traceHostCall("IAudioProcessor.process.parameter", change->ParamID,
+                             change->SampleOffset, 0, change->Value);
       }
     }
-    applyGroup(context, group, data.outputParameterChanges);
+    applyGroup(context, first, next, selects, outputChanges);
     first = next;
   }
   if (last < samples) subBlock(last, samples);
-  if (subBlocks_ != nullptr) processWhole(resources, data);
+  if (marks != nullptr) processWhole(resources, data);
 }
 
 void audioPath::processWhole(processingResources& resources, const vst3::ProcessData& data) {

@@ -117,10 +117,14 @@ class audioPath {
   void releaseRetiredResources();
   void prepare(processingResources& resources, const vst3::ProcessData& data);
   void mapBuffers(process::Context& context, const vst3::ProcessData& data);
-  void collectParameterChanges(process::Context& context, const vst3::ProcessData& data);
-  void processSampleAccurate(processingResources& resources, const vst3::ProcessData& data);
-  void applyGroup(process::Context& context, std::span<const process::ParameterChange> group,
-                  void* outputChanges);
+  // True when a queue of the program-selection parameter delivered points.
+  bool collectParameterChanges(process::Context& context, const vst3::ProcessData& data);
+  // `selects`: the block's changes may hold program selections.
+  void processSampleAccurate(processingResources& resources, const vst3::ProcessData& data,
+                             bool selects);
+  // The changes [first, end) of one sample position.
+  void applyGroup(process::Context& context, const process::ParameterChange* first,
+                  const process::ParameterChange* end, bool selects, void* outputChanges);
   void processChunk(processingResources& resources, const vst3::ProcessData& data,
                     std::ptrdiff_t start, std::ptrdiff_t end);
   void processWhole(processingResources& resources, const vst3::ProcessData& data);
