@@ -281,45 +281,50 @@ bool audioPath::collectParameterChanges(process::Context& context, const vst3::P
     if (points <= 0) continue;
     budget -= points;
     selects |= programs_ != nullptr && id == selectionID_;
+    const auto getPoint = tables::pointMethodOf(queue);
+    if (getPoint == nullptr) continue;
     for (int32_t point = 0; point < points; ++point) {
       int32_t sampleOffset = 0;
       double value = 0;
-      if (tables::queuePoint(queue, point, &sampleOffset, &value) != vst3::kResultOk) continue;
+      if (getPoint(queue, point, &sampleOffset, &value) != vst3::kResultOk) continue;
       context.AddParameterChange(id, value, sampleOffset);
     }
   }
   return selects;
 }
 
-// Inlined into the walk over the changes: it runs for every automation point.
-[[gnu::always_inline]] inline void audioPath::applyGroup(process::Context& context,
-                                                         const process::ParameterChange* first,
-                                                         const process::ParameterChange* end,
-                                                         bool selects, void* outputChanges) {
-  // Program selections first: the program's values are in place before the group's other
-  // changes of the same position override them. Most blocks hold no selection at all, and
-  // their groups need only the second loop.
-  const uint32_t selection = selectionID_;
-  if (selects) {
-    bool selected = false;
-    for (const process::ParameterChange* change = first; change != end; ++change) {
-      if (change->ParamID != selection) continue;
-      selected = true;
-      // A change at or past the block's end took effect after its last sample.
-      const auto lastSample =
-          static_cast<int32_t>(std::max<std::ptrdiff_t>(context.NumSamples() - 1, 0));
-      const int32_t offset = std::clamp(change->SampleOffset, 0, lastSample);
-      programs_->SelectFromAutomation(change->Value, offset, outputChanges);
+// Inlined into the walk over the changes: it runs for every automation point. `automation`
+// is automation_, read once before the walk: the processor calls in between would otherwise
+// make the compiler load it again for every point.
+[[gnu::always_inline]] inline void audioPath::applyGroup(
+    process::Context& context, const process::ParameterChange* first,
+    const process::ParameterChange* end, bool selects,
+    plugin::AutomationParameterProcessor* automation, void* outputChanges) {
+  auto apply = [&](const process::ParameterChange& change) {
+    // Unknown IDs change nothing and reach no listener.
+    if (context.ApplyParameterChange(change) == nullptr) return;
+    if (automation != nullptr && std::isfinite(change.Value)) {
+      automation->AutomationParameterChanged(change.ParamID, std::clamp(change.Value, 0.0, 1.0));
     }
-    selects = selected;
+  };
+  // Most blocks hold no program selection at all: their groups are plain values.
+  if (!selects) {
+    for (const process::ParameterChange* change = first; change != end; ++change) apply(*change);
+    return;
+  }
+  // Program selections first: the program's values are in place before the group's other
+  // changes of the same position override them.
+  const uint32_t selection = selectionID_;
+  for (const process::ParameterChange* change = first; change != end; ++change) {
+    if (change->ParamID != selection) continue;
+    // A change at or past the block's end took effect after its last sample.
+    const auto lastSample =
+        static_cast<int32_t>(std::max<std::ptrdiff_t>(context.NumSamples() - 1, 0));
+    const int32_t offset = std::clamp(change->SampleOffset, 0, lastSample);
+    programs_->SelectFromAutomation(change->Value, offset, outputChanges);
   }
   for (const process::ParameterChange* change = first; change != end; ++change) {
-    if (selects && change->ParamID == selection) continue;
-    // Unknown IDs change nothing and reach no listener.
-    if (context.ApplyParameterChange(*change) == nullptr) continue;
-    if (automation_ != nullptr && std::isfinite(change->Value)) {
-      automation_->AutomationParameterChanged(change->ParamID, std::clamp(change->Value, 0.0, 1.0));
-    }
+    if (change->ParamID != selection) apply(*change);
   }
 }
 
@@ -340,6 +345,7 @@ void audioPath::processSampleAccurate(processingResources& resources, const vst3
   };
   const bool tracing = owner_.TracesHostCalls();
   void* const outputChanges = data.outputParameterChanges;
+  plugin::AutomationParameterProcessor* const automation = automation_;
   std::ptrdiff_t last = 0;
   const process::ParameterChange* first = changes.data();
   const process::ParameterChange* const end = first + changes.size();
@@ -358,7 +364,7 @@ void audioPath::processSampleAccurate(processingResources& resources, const vst3
                              change->SampleOffset, 0, change->Value);
       }
     }
-    applyGroup(context, first, next, selects, outputChanges);
+    applyGroup(context, first, next, selects, automation, outputChanges);
     first = next;
   }
   if (last < samples) subBlock(last, samples);

@@ -124,7 +124,8 @@ class audioPath {
                              bool selects);
   // The changes [first, end) of one sample position.
   void applyGroup(process::Context& context, const process::ParameterChange* first,
-                  const process::ParameterChange* end, bool selects, void* outputChanges);
+                  const process::ParameterChange* end, bool selects,
+                  plugin::AutomationParameterProcessor* automation, void* outputChanges);
   void processChunk(processingResources& resources, const vst3::ProcessData& data,
                     std::ptrdiff_t start, std::ptrdiff_t end);
   void processWhole(processingResources& resources, const vst3::ProcessData& data);

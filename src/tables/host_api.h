@@ -51,16 +51,20 @@ inline int32_t queuePointCount(void* queue) noexcept {
   return table == nullptr || table->getPointCount == nullptr ? 0 : table->getPointCount(queue);
 }
 
+// The queue's getPoint method, or null for a null queue, table or method. A reader of many
+// points takes it once: the host's tables do not change while it holds the queue.
+inline auto pointMethodOf(void* queue) noexcept -> decltype(vst3::IParamValueQueueVtbl::getPoint) {
+  const auto* table = tableOf<vst3::IParamValueQueue>(queue);
+  return table == nullptr ? nullptr : table->getPoint;
+}
+
 // Copies the value only when the queue answers kResultOk; returns the queue's result.
 inline vst3::tresult queuePoint(void* queue, int32_t index, int32_t* sampleOffset,
                                 double* value) noexcept {
-  const auto* table = tableOf<vst3::IParamValueQueue>(queue);
-  if (sampleOffset == nullptr || value == nullptr || table == nullptr ||
-      table->getPoint == nullptr) {
-    return vst3::kResultFalse;
-  }
+  const auto getPoint = pointMethodOf(queue);
+  if (sampleOffset == nullptr || value == nullptr || getPoint == nullptr) return vst3::kResultFalse;
   double local = 0;
-  const vst3::tresult result = table->getPoint(queue, index, sampleOffset, &local);
+  const vst3::tresult result = getPoint(queue, index, sampleOffset, &local);
   if (result == vst3::kResultOk) *value = local;
   return result;
 }
