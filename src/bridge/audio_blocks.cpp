@@ -256,11 +256,8 @@ void audioPath::mapBuffers(process::Context& context, const vst3::ProcessData& d
   mapDirection(context.Output, context.Buses->OutputBuses, data.outputs, data.numOutputs, samples);
 }
 
-bool audioPath::collectParameterChanges(process::Context& context, const vst3::ProcessData& data) {
-  void* changes = data.inputParameterChanges;
-  if (changes == nullptr) return false;
-  const int32_t claimedQueues = tables::queueCountOf(changes);
-  if (claimedQueues <= 0) return false;
+bool audioPath::collectQueues(process::Context& context, const vst3::ProcessData& data,
+                              void* changes, int32_t claimedQueues) {
   // The host's counts are claims: only as many points are read as can matter, so that a block
   // costs what its length allows whatever the host says. A queue carries at most one point per
   // sample offset of the block and one at its end, each parameter has at most one queue, and
