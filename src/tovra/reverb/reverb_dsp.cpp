@@ -61,7 +61,7 @@ Frame reverbDSP::recoverStep(Algorithm algorithm, float left, float right, float
   return {0, 0};
 }
 
-Frame reverbDSP::step(Algorithm algorithm, float left, float right, float mix) noexcept {
+inline Frame reverbDSP::step(Algorithm algorithm, float left, float right, float mix) noexcept {
   const double l = f64(left);
   const double r = f64(right);
   const float mono = f32(0.5 * (l + r));
@@ -91,9 +91,12 @@ Frame reverbDSP::step(Algorithm algorithm, float left, float right, float mix) n
       // crossed. Sum and difference are formed from the widened inputs and rounded where a
       // reverberator takes its 32-bit input (the same value as a 32-bit sum); the halved wet
       // sums are not said to be stored, so they stay in 64 bits until the output rounds them.
-      const Frame j = jc.sample(f32(l + r), mix);
+      // The two reverberators share nothing, so their order is free: the second one goes first,
+      // because only the network's output waits on a long chain of this step's arithmetic
+      // (JC's and PRC's outputs are reads of their delays); JC's work then overlaps it.
       const Frame s = algorithm == Algorithm::networkJcBlend ? network.sample(f32(l - r), mix)
                                                              : prc.sample(f32(l - r), mix);
+      const Frame j = jc.sample(f32(l + r), mix);
       wetLeft = 0.5 * (f64(j.left) + f64(s.right));
       wetRight = 0.5 * (f64(j.right) + f64(s.left));
       break;

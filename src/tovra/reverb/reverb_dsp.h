@@ -92,8 +92,9 @@ struct reverbDSP {
     visit(jc);
     visit(prc);
   }
-  // sample without the guard: the reverberators' step itself.
-  Frame step(Algorithm algorithm, float left, float right, float mix) noexcept;
+  // sample without the guard: the reverberators' step itself, inline in every caller.
+  [[gnu::always_inline]] Frame step(Algorithm algorithm, float left, float right,
+                                    float mix) noexcept;
   // The step again after clear(), for a step whose output showed a broken state.
   [[gnu::cold, gnu::noinline]] Frame recoverStep(Algorithm algorithm, float left, float right,
                                                  float mix) noexcept;

@@ -26,24 +26,17 @@ struct tap {
 
   // Writes x and returns the value written `length` ticks earlier (a pure delay).
   float tick(float x) noexcept {
-    const int size = line.Len();
-    if (length >= 0 && length < size) [[likely]] {
-      // The line's Write and Read in one: the value `length` writes back lies `length` places
-      // before the write position, wrapped once.
-      float* samples = line.Samples();
-      const int at = line.WritePos();
-      samples[at] = x;
-      const int back = at - length;
-      last = samples[back < 0 ? back + size : back];
-      line.AdvanceWrite(1);
+    // One unsigned compare checks both bounds: a negative length turns into a huge one.
+    if (static_cast<unsigned>(length) < static_cast<unsigned>(line.Len())) [[likely]] {
+      last = line.WriteRead(x, length);
       return last;
     }
-    line.Write(x);  // an empty line, or a distance the line takes modulo its size
-    last = line.Read(length);
-    return last;
+    return tickOtherwise(x);
   }
   // Clears the line and `last`.
   void reset() noexcept;
+  // tick for an empty line, or a distance the line takes modulo its size.
+  [[gnu::cold, gnu::noinline]] float tickOtherwise(float x) noexcept;
   // Sets the read distance, reusing the buffer when `sizing` is powerOfTwo and the current
   // line is longer than newLength; otherwise makes a new zeroed line and clears `last`.
   // Allocates: call it only off the audio thread.
