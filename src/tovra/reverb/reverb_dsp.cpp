@@ -44,6 +44,11 @@ void reverbDSP::clear() noexcept {
 }
 
 Frame reverbDSP::sample(Algorithm algorithm, float left, float right, float mix) noexcept {
+  return guardedStep(algorithm, left, right, mix);
+}
+
+inline Frame reverbDSP::guardedStep(Algorithm algorithm, float left, float right,
+                                    float mix) noexcept {
   left = usableInput(left);
   right = usableInput(right);
   const Frame out = step(algorithm, left, right, mix);
@@ -217,7 +222,7 @@ void reverbDSP::processSamples(Algorithm algorithm, const float* inL, const floa
                                float* outR, int n, const MixRun& mix) noexcept {
   mix.forEachPart(0, n, [&](int from, int to, float segmentMix) {
     for (int i = from; i < to; ++i) {
-      const Frame out = sample(algorithm, inL[i], inR[i], segmentMix);
+      const Frame out = guardedStep(algorithm, inL[i], inR[i], segmentMix);
       outL[i] = out.left;
       outR[i] = out.right;
     }

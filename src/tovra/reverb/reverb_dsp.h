@@ -92,6 +92,10 @@ struct reverbDSP {
     visit(jc);
     visit(prc);
   }
+  // sample's body, inline in sample and in processSamples's loop (a short call then makes no
+  // call per frame).
+  [[gnu::always_inline]] Frame guardedStep(Algorithm algorithm, float left, float right,
+                                           float mix) noexcept;
   // sample without the guard: the reverberators' step itself, inline in every caller.
   [[gnu::always_inline]] Frame step(Algorithm algorithm, float left, float right,
                                     float mix) noexcept;
