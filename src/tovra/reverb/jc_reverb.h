@@ -17,6 +17,8 @@ struct jcReverb {
   // Buffers are powers of two, kept while the new lengths fit.
   void setRate(double rate);
   static int longestDelay(double rate);
+  // One step (below); `Products` says how its exact products are summed (exact_products.h).
+  template <class Products = SeparateProducts>
   [[gnu::always_inline]] Frame sample(float x, float mix) noexcept;
   void reset() noexcept;
   template <class Unit, class Finish>
@@ -36,16 +38,17 @@ struct jcReverb {
 
 // The per-sample step, the reference every block form reproduces; inline, so that the
 // engine's one-frame path runs it without a call.
+template <class Products>
 inline Frame jcReverb::sample(float x, float mix) noexcept {
   float v = x;
 #pragma GCC unroll 8
   for (tap& a : allpass) {
-    v = f32(a.diffuse(v));
+    v = f32(a.diffuse<Products>(v));
   }
   double sum = 0;  // collects what enters the combs, in 64 bits
 #pragma GCC unroll 8
   for (combTap& c : comb) {
-    const float u = c.input(v);
+    const float u = c.input<Products>(v);
     c.tick(u);
     sum += f64(u);
   }

@@ -1,5 +1,5 @@
-// The reverb engine: rate and reverberation-time changes, the per-sample reference step and
-// the block engine that reproduces it.
+// The reverb engine: rate and reverberation-time changes and the block engine that reproduces
+// the per-sample step (reverb_step.cpp).
 #include "tovra/reverb/reverb_dsp.h"
 
 #include <algorithm>
@@ -41,74 +41,6 @@ void reverbDSP::changeT60(float seconds) {
 
 void reverbDSP::clear() noexcept {
   forEachReverberator([](Reverberator auto& reverberator) { reverberator.reset(); });
-}
-
-Frame reverbDSP::sample(Algorithm algorithm, float left, float right, float mix) noexcept {
-  return guardedStep(algorithm, left, right, mix);
-}
-
-inline Frame reverbDSP::guardedStep(Algorithm algorithm, float left, float right,
-                                    float mix) noexcept {
-  left = usableInput(left);
-  right = usableInput(right);
-  const Frame out = step(algorithm, left, right, mix);
-  if (within(out.left, kOutputLimit) && within(out.right, kOutputLimit)) [[likely]] {
-    return out;
-  }
-  return recoverStep(algorithm, left, right, mix);
-}
-
-Frame reverbDSP::recoverStep(Algorithm algorithm, float left, float right, float mix) noexcept {
-  clear();
-  const Frame out = step(algorithm, left, right, mix);
-  if (within(out.left, kOutputLimit) && within(out.right, kOutputLimit)) return out;
-  clear();
-  return {0, 0};
-}
-
-inline Frame reverbDSP::step(Algorithm algorithm, float left, float right, float mix) noexcept {
-  const double l = f64(left);
-  const double r = f64(right);
-  const float mono = f32(0.5 * (l + r));
-  double wetLeft = 0;
-  double wetRight = 0;
-  Frame wet;
-  // A value outside the table matches no case: the wet pair stays (0, 0).
-  switch (algorithm) {
-    case Algorithm::network:
-      wet = network.sample(mono, mix);
-      wetLeft = f64(wet.left);
-      wetRight = f64(wet.right);
-      break;
-    case Algorithm::jc:
-      wet = jc.sample(mono, mix);
-      wetLeft = f64(wet.left);
-      wetRight = f64(wet.right);
-      break;
-    case Algorithm::prc:
-      wet = prc.sample(mono, mix);
-      wetLeft = f64(wet.left);
-      wetRight = f64(wet.right);
-      break;
-    case Algorithm::networkJcBlend:
-    case Algorithm::prcJcBlend: {
-      // JC on the plain sum, the second reverberator on the difference with its outputs
-      // crossed. Sum and difference are formed from the widened inputs and rounded where a
-      // reverberator takes its 32-bit input (the same value as a 32-bit sum); the halved wet
-      // sums are not said to be stored, so they stay in 64 bits until the output rounds them.
-      // The two reverberators share nothing, so their order is free: the second one goes first,
-      // because only the network's output waits on a long chain of this step's arithmetic
-      // (JC's and PRC's outputs are reads of their delays); JC's work then overlaps it.
-      const Frame s = algorithm == Algorithm::networkJcBlend ? network.sample(f32(l - r), mix)
-                                                             : prc.sample(f32(l - r), mix);
-      const Frame j = jc.sample(f32(l + r), mix);
-      wetLeft = 0.5 * (f64(j.left) + f64(s.right));
-      wetRight = 0.5 * (f64(j.right) + f64(s.left));
-      break;
-    }
-  }
-  return {f32(f64(kOutputWet) * wetLeft + f64(kOutputDirect) * l),
-          f32(f64(kOutputWet) * wetRight + f64(kOutputDirect) * r)};
 }
 
 namespace {
@@ -216,17 +148,6 @@ void reverbDSP::recoverChunk(VectorUnit unit, Algorithm algorithm, float* outL, 
       break;
   }
   return processChunkScalar(algorithm, inL, inR, outL, outR, n, mix);
-}
-
-void reverbDSP::processSamples(Algorithm algorithm, const float* inL, const float* inR, float* outL,
-                               float* outR, int n, const MixRun& mix) noexcept {
-  mix.forEachPart(0, n, [&](int from, int to, float segmentMix) {
-    for (int i = from; i < to; ++i) {
-      const Frame out = guardedStep(algorithm, inL[i], inR[i], segmentMix);
-      outL[i] = out.left;
-      outR[i] = out.right;
-    }
-  });
 }
 
 // The compiled forms of one chunk: `flatten` inlines every block routine into each, so the same
