@@ -63,6 +63,10 @@ bool vectorUnitAvailable(VectorUnit unit) noexcept {
 
 void reverbDSP::process(Algorithm algorithm, const float* inL, const float* inR, float* outL,
                         float* outR, int n, float mix) noexcept {
+  if (n < kShortestBlockRun) {
+    sampleEach(algorithm, inL, inR, outL, outR, n, mix);
+    return;
+  }
   const MixSegment whole{0, mix};
   run(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, MixRun{&whole, 1, 0});
 }
@@ -70,6 +74,10 @@ void reverbDSP::process(Algorithm algorithm, const float* inL, const float* inR,
 void reverbDSP::processUsing(VectorUnit unit, Algorithm algorithm, const float* inL,
                              const float* inR, float* outL, float* outR, int n,
                              float mix) noexcept {
+  if (n < kShortestBlockRun) {
+    sampleEach(algorithm, inL, inR, outL, outR, n, mix);
+    return;
+  }
   const MixSegment whole{0, mix};
   run(unit, algorithm, inL, inR, outL, outR, n, MixRun{&whole, 1, 0});
 }
@@ -83,6 +91,18 @@ void reverbDSP::processUsing(VectorUnit unit, Algorithm algorithm, const float* 
                              const float* inR, float* outL, float* outR, int n,
                              const MixRun& mix) noexcept {
   run(unit, algorithm, inL, inR, outL, outR, n, mix);
+}
+
+// A call shorter than one vector with one mix: sample frame by frame, with no schedule to walk
+// (processSamples does the same for a schedule). Each frame reads both inputs before it writes.
+[[gnu::always_inline]] inline void reverbDSP::sampleEach(Algorithm algorithm, const float* inL,
+                                                         const float* inR, float* outL, float* outR,
+                                                         int n, float mix) noexcept {
+  for (int i = 0; i < n; ++i) {
+    const Frame out = sample(algorithm, inL[i], inR[i], mix);
+    outL[i] = out.left;
+    outR[i] = out.right;
+  }
 }
 
 // Inlined into each entry point: a short call pays for one call level less.

@@ -101,7 +101,10 @@ struct reverbDSP {
     visit(jc);
     visit(prc);
   }
-  // The per-sample path (reverb_step.cpp). sample and processSamples built for AVX2 and FMA:
+  // The per-sample path (reverb_step.cpp): sample's two builds, and processSamples's build for
+  // AVX2 and FMA.
+  [[gnu::noinline]] Frame sampleSeparate(Algorithm algorithm, float left, float right,
+                                         float mix) noexcept;
   [[gnu::noinline]] Frame sampleFused(Algorithm algorithm, float left, float right,
                                       float mix) noexcept;
   [[gnu::noinline]] void processSamplesFused(Algorithm algorithm, const float* inL,
@@ -135,6 +138,8 @@ struct reverbDSP {
   // gives, become silence.
   [[gnu::cold, gnu::noinline]] void recoverChunk(VectorUnit unit, Algorithm algorithm, float* outL,
                                                  float* outR, int n, const MixRun& mix) noexcept;
+  void sampleEach(Algorithm algorithm, const float* inL, const float* inR, float* outL, float* outR,
+                  int n, float mix) noexcept;
   // The entry points' common body: the chunks on `unit`, or processSamples.
   void run(VectorUnit unit, Algorithm algorithm, const float* inL, const float* inR, float* outL,
            float* outR, int n, const MixRun& mix) noexcept;

@@ -23,9 +23,10 @@ StepArithmetic bestStepArithmetic() noexcept {
   return kFusedSteps ? StepArithmetic::fused : StepArithmetic::separate;
 }
 
+// Both builds out of line, so that sample itself is only the choice: two jumps, no frame.
 Frame reverbDSP::sample(Algorithm algorithm, float left, float right, float mix) noexcept {
   if (kFusedSteps) return sampleFused(algorithm, left, right, mix);
-  return guardedStep<SeparateProducts>(algorithm, left, right, mix);
+  return sampleSeparate(algorithm, left, right, mix);
 }
 
 Frame reverbDSP::sampleUsing(StepArithmetic arithmetic, Algorithm algorithm, float left,
@@ -33,6 +34,10 @@ Frame reverbDSP::sampleUsing(StepArithmetic arithmetic, Algorithm algorithm, flo
   if (arithmetic == StepArithmetic::fused && kFusedSteps) {
     return sampleFused(algorithm, left, right, mix);
   }
+  return sampleSeparate(algorithm, left, right, mix);
+}
+
+Frame reverbDSP::sampleSeparate(Algorithm algorithm, float left, float right, float mix) noexcept {
   return guardedStep<SeparateProducts>(algorithm, left, right, mix);
 }
 
