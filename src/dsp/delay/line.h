@@ -105,7 +105,19 @@ class BasicLine {
   template <class Any>
   friend BasicNewResult<Any> New(int size);
   void AdvanceWriteAnyCount(int count) noexcept;
-  Sample ReadAnyDistance(int d) const noexcept;
+  // Inline, like Read: a caller's rare path then makes no call (and keeps its registers).
+  Sample ReadAnyDistance(int d) const noexcept {
+    const int size = Len();
+    if (size == 0) {
+      return 0;
+    }
+    // The Euclidean remainder keeps every distance inside the buffer.
+    long long index = (static_cast<long long>(writePos) - d - 1) % size;
+    if (index < 0) {
+      index += size;
+    }
+    return buffer[static_cast<std::size_t>(index)];
+  }
 
   std::vector<Sample> buffer;
   // buffer.size() as an int, asked for by every write and every block run: kept, not derived.

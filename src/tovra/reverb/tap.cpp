@@ -13,12 +13,6 @@ void tap::reset() noexcept {
   last = 0;
 }
 
-float tap::tickOtherwise(float x) noexcept {
-  line.Write(x);
-  last = line.Read(length);
-  return last;
-}
-
 void tap::setLength(int newLength, Sizing sizing) {
   if (sizing == Sizing::powerOfTwo && line.Len() > newLength) {
     length = newLength;  // the buffer, its position and `last` carry on

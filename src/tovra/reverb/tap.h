@@ -36,8 +36,13 @@ struct tap {
   }
   // Clears the line and `last`.
   void reset() noexcept;
-  // tick for an empty line, or a distance the line takes modulo its size.
-  [[gnu::cold, gnu::noinline]] float tickOtherwise(float x) noexcept;
+  // tick for an empty line, or a distance the line takes modulo its size. Inline and without a
+  // call, so that the step around it keeps its registers on the common path.
+  float tickOtherwise(float x) noexcept {
+    line.Write(x);
+    last = line.Read(length);
+    return last;
+  }
   // Sets the read distance, reusing the buffer when `sizing` is powerOfTwo and the current
   // line is longer than newLength; otherwise makes a new zeroed line and clears `last`.
   // Allocates: call it only off the audio thread.
