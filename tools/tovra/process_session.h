@@ -22,6 +22,8 @@ class ProcessSession {
   ProcessSession& operator=(const ProcessSession&) = delete;
 
   float* input(int32_t channel) { return inputs_[static_cast<size_t>(channel)].data(); }
+  // Every input channel's buffer, in channel order.
+  float* const* inputs() { return inputPointers_.data(); }
   const float* output(int32_t channel) const {
     return outputs_[static_cast<size_t>(channel)].data();
   }

@@ -59,10 +59,8 @@ struct RenderJob {
 std::string renderBlocks(RenderJob& job) {
   SoundReader& input = job.input;
   const size_t inputFrames = input.frames();
-  const auto inputChannels = static_cast<size_t>(input.channels());
   const int32_t outputChannels = job.session.outputChannels();
   std::vector<float> interleaved(static_cast<size_t>(job.block * outputChannels));
-  std::vector<float> incoming(static_cast<size_t>(job.block) * inputChannels);
   bool tailKnown = job.tailSeconds >= 0;
   size_t tailFrames =
       tailKnown ? static_cast<size_t>(std::llround(job.tailSeconds * input.sampleRate())) : 0;
@@ -87,19 +85,17 @@ std::string renderBlocks(RenderJob& job) {
     auto frames =
         static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(job.block), end - position));
     size_t read = 0;
+    const auto inputChannels = static_cast<size_t>(job.session.inputChannels());
     if (position < inputFrames) {
-      if (std::string failure = input.Read(incoming.data(), static_cast<size_t>(frames), &read);
+      // Straight into the plug-in's input buffers; a mono file feeds every input channel.
+      if (std::string failure = input.ReadChannels(job.session.inputs(), inputChannels,
+                                                   static_cast<size_t>(frames), &read);
           !failure.empty()) {
         return failure;
       }
     }
-    for (int32_t channel = 0; channel < job.session.inputChannels(); ++channel) {
-      float* destination = job.session.input(channel);
-      // A mono file feeds every input channel.
-      const size_t source = std::min(static_cast<size_t>(channel), inputChannels - 1);
-      const float* from = incoming.data() + source;
-      for (size_t frame = 0; frame < read; ++frame)
-        destination[frame] = from[frame * inputChannels];
+    for (size_t channel = 0; channel < inputChannels; ++channel) {
+      float* destination = job.session.inputs()[channel];
       std::fill(destination + read, destination + frames, 0.0f);
     }
     job.automation.Fill(job.session.changes(), position, static_cast<size_t>(frames));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,30 +35,71 @@ std::string SoundReader::Open(const std::string& path) {
   sampleRate_ = info.samplerate;
   channels_ = info.channels;
   frames_ = static_cast<size_t>(info.frames);
+  // Only where libsndfile's own float conversion is exactly the sample times 2^-15, as it is
+  // for the plain PCM of WAV files; every other format goes through that conversion.
+  const int container = info.format & SF_FORMAT_TYPEMASK;
+  sixteenBit_ = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 &&
+                (container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX);
   return "";
 }
 
-std::string SoundReader::Read(float* destination, size_t count, size_t* read) {
+std::string SoundReader::fillAhead() {
+  const auto channels = static_cast<size_t>(channels_);
+  const size_t sampleBytes = sixteenBit_ ? sizeof(short) : sizeof(float);
+  const size_t capacity = std::max<size_t>(1, kReadAheadBytes / (channels * sampleBytes));
+  const size_t wanted = std::min(capacity, frames_ - position_);
+  sf_count_t got = 0;
+  if (sixteenBit_) {
+    aheadSixteenBit_.resize(capacity * channels);
+    got = sf_readf_short(file_, aheadSixteenBit_.data(), static_cast<sf_count_t>(wanted));
+  } else {
+    ahead_.resize(capacity * channels);
+    got = sf_readf_float(file_, ahead_.data(), static_cast<sf_count_t>(wanted));
+    // Counted once per sample of the file, however many destinations a sample feeds.
+    size_t nonFinite = 0;
+    for (size_t index = 0; index < wanted * channels; ++index) {
+      uint32_t bits = 0;
+      std::memcpy(&bits, &ahead_[index], sizeof(bits));
+      nonFinite += (bits & 0x7F800000u) == 0x7F800000u ? 1 : 0;
+    }
+    nonFinite_ += nonFinite;
+  }
+  if (got != static_cast<sf_count_t>(wanted)) return path_ + ": the file ends early";
+  aheadAt_ = 0;
+  aheadFrames_ = wanted;
+  return "";
+}
+
+namespace {
+
+// `frames` frames of one channel out of interleaved `from` (`stride` samples a frame).
+template <typename Sample, typename Convert>
+void spread(const Sample* from, size_t stride, size_t frames, float* to, Convert convert) {
+  for (size_t frame = 0; frame < frames; ++frame) to[frame] = convert(from[frame * stride]);
+}
+
+}  // namespace
+
+std::string SoundReader::ReadChannels(float* const* destinations, size_t destinationCount,
+                                      size_t count, size_t* read) {
   *read = 0;
   if (file_ == nullptr) return path_ + ": not open";
   const auto channels = static_cast<size_t>(channels_);
   while (*read < count && position_ < frames_) {
     if (aheadAt_ == aheadFrames_) {
-      const size_t capacity = std::max<size_t>(1, kReadAheadBytes / (channels * sizeof(float)));
-      const size_t wanted = std::min(capacity, frames_ - position_);
-      ahead_.resize(capacity * channels);
-      sf_count_t got = sf_readf_float(file_, ahead_.data(), static_cast<sf_count_t>(wanted));
-      if (got != static_cast<sf_count_t>(wanted)) return path_ + ": the file ends early";
-      aheadAt_ = 0;
-      aheadFrames_ = wanted;
+      if (std::string failure = fillAhead(); !failure.empty()) return failure;
     }
     const size_t taken = std::min(count - *read, aheadFrames_ - aheadAt_);
-    const float* from = ahead_.data() + aheadAt_ * channels;
-    const float* end = from + taken * channels;
-    float* to = destination + *read * channels;
-    for (const float* sample = from; sample != end; ++sample, ++to) {
-      if (!std::isfinite(*sample)) ++nonFinite_;
-      *to = *sample;
+    for (size_t destination = 0; destination < destinationCount; ++destination) {
+      const size_t source = aheadAt_ * channels + std::min(destination, channels - 1);
+      float* to = destinations[destination] + *read;
+      if (sixteenBit_) {
+        // Exact: every 16-bit value is a float, and the scale is a power of two.
+        spread(aheadSixteenBit_.data() + source, channels, taken, to,
+               [](short sample) { return static_cast<float>(sample) * (1.0f / 32768.0f); });
+      } else {
+        spread(ahead_.data() + source, channels, taken, to, [](float sample) { return sample; });
+      }
     }
     aheadAt_ += taken;
     position_ += taken;

@@ -48,13 +48,18 @@ class SoundReader {
   int sampleRate() const { return sampleRate_; }
   int channels() const { return channels_; }
   size_t frames() const { return frames_; }
-  // The next `count` frames (fewer at the end), interleaved, into `destination`. Empty on
-  // success; a file that ends before the frames its header promised is an error.
-  std::string Read(float* destination, size_t count, size_t* read);
-  // Samples read so far that were NaN or infinite.
+  // The next `count` frames (fewer at the end), one channel into each of the `destinations`:
+  // destination c gets the file's channel c, or its last one where the file has fewer (a mono
+  // file feeds every destination). Empty on success; a file that ends before the frames its
+  // header promised is an error.
+  std::string ReadChannels(float* const* destinations, size_t destinationCount, size_t count,
+                           size_t* read);
+  // Samples read from the file so far that were NaN or infinite.
   size_t nonFiniteSamples() const { return nonFinite_; }
 
  private:
+  std::string fillAhead();
+
   std::string path_;
   SNDFILE* file_ = nullptr;
   int sampleRate_ = 0;
@@ -62,9 +67,14 @@ class SoundReader {
   size_t frames_ = 0;
   size_t position_ = 0;  // frames handed out
   size_t nonFinite_ = 0;
+  // 16-bit PCM is read as it is stored and scaled while it is spread over the channels: one
+  // pass over the samples instead of libsndfile's conversion and a copy after it.
+  bool sixteenBit_ = false;
   // Frames read from the file ahead of the caller, so that the file is read in large pieces
-  // whatever the block size: ahead_[aheadAt_ * channels_] is the next frame handed out.
+  // whatever the block size; frame aheadAt_ is the next one handed out. One of the two holds
+  // them, after the file's sample format.
   std::vector<float> ahead_;
+  std::vector<short> aheadSixteenBit_;
   size_t aheadAt_ = 0;
   size_t aheadFrames_ = 0;
 };
