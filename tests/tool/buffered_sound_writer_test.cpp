@@ -19,7 +19,8 @@ struct Received {
 class RecordingWriter final : public SoundWriter {
  public:
   RecordingWriter(Received* received, int channels, std::string failure = "")
-      : received_(received),
+      : SoundWriter(channels),
+        received_(received),
         channels_(static_cast<size_t>(channels)),
         failure_(std::move(failure)) {}
   std::string Write(const float* interleaved, size_t frames) override {

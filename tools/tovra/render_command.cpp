@@ -60,7 +60,6 @@ std::string renderBlocks(RenderJob& job) {
   SoundReader& input = job.input;
   const size_t inputFrames = input.frames();
   const int32_t outputChannels = job.session.outputChannels();
-  std::vector<float> interleaved(static_cast<size_t>(job.block * outputChannels));
   bool tailKnown = job.tailSeconds >= 0;
   size_t tailFrames =
       tailKnown ? static_cast<size_t>(std::llround(job.tailSeconds * input.sampleRate())) : 0;
@@ -103,17 +102,18 @@ std::string renderBlocks(RenderJob& job) {
         !failure.empty()) {
       return failure;
     }
-    // A channel at a time, so that the compiler sees one source and one destination.
+    // Interleaved where the writer writes from, a channel at a time, so that the compiler sees
+    // one source and one destination.
+    float* interleaved = job.writer.Claim(static_cast<size_t>(frames));
     const auto stride = static_cast<size_t>(outputChannels);
     for (int32_t channel = 0; channel < outputChannels; ++channel) {
       const float* from = job.session.output(channel);
-      float* to = interleaved.data() + channel;
+      float* to = interleaved + channel;
       for (int32_t frame = 0; frame < frames; ++frame)
         to[static_cast<size_t>(frame) * stride] = from[frame];
     }
-    job.report.Add(interleaved.data(), static_cast<size_t>(frames));
-    if (std::string failure = job.writer.Write(interleaved.data(), static_cast<size_t>(frames));
-        !failure.empty()) {
+    job.report.Add(interleaved, static_cast<size_t>(frames));
+    if (std::string failure = job.writer.Advance(static_cast<size_t>(frames)); !failure.empty()) {
       return failure;
     }
     position += static_cast<size_t>(frames);

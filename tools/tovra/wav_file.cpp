@@ -1,15 +1,8 @@
-// Sound-file reading block by block and writing through a temporary file.
+// Sound-file reading block by block.
 #include "tools/tovra/wav_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace tovra::tool {
@@ -105,81 +98,6 @@ std::string SoundReader::ReadChannels(float* const* destinations, size_t destina
     position_ += taken;
     *read += taken;
   }
-  return "";
-}
-
-AtomicWavWriter::~AtomicWavWriter() { discard(); }
-
-void AtomicWavWriter::discard() {
-  if (file_ != nullptr) sf_close(file_);
-  file_ = nullptr;
-  temporary_.Remove();
-}
-
-std::string AtomicWavWriter::Open(const std::string& path, int sampleRate, int channels,
-                                  const std::optional<struct stat>& replaced) {
-  discard();
-  path_ = path;
-  channels_ = channels;
-  // The temporary file lives in the target's directory, so the final rename never crosses a
-  // file system and replaces the target in one step.
-  int descriptor = -1;
-  if (std::string failure = temporary_.Create(path, &descriptor); !failure.empty()) {
-    return path + ": " + failure;
-  }
-  if (replaced) {
-    // The file it replaces keeps its permissions and, where the user may give it, its owner.
-    if (fchown(descriptor, replaced->st_uid, replaced->st_gid) != 0) {
-      // Not allowed for other users' files: the new file is then the user's own.
-    }
-    fchmod(descriptor, replaced->st_mode & 07777);
-  } else {
-    // mkstemp makes the file private; a new file gets the permissions of any new file.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(descriptor, 0666 & ~mask);
-  }
-
-  SF_INFO info{};
-  info.samplerate = sampleRate;
-  info.channels = channels;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  file_ = sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE);
-  if (file_ == nullptr) {
-    close(descriptor);
-    std::string reason = sf_strerror(nullptr);
-    discard();
-    return path + ": " + reason;
-  }
-  // No PEAK chunk: it carries the time of writing, and the same render must give the same bytes.
-  sf_command(file_, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
-  return "";
-}
-
-std::string AtomicWavWriter::Write(const float* interleaved, size_t frames) {
-  if (file_ == nullptr) return path_ + ": not open";
-  auto count = static_cast<sf_count_t>(frames);
-  if (sf_writef_float(file_, interleaved, count) != count) {
-    return path_ + ": " + sf_strerror(file_);
-  }
-  return "";
-}
-
-std::string AtomicWavWriter::Commit() {
-  if (file_ == nullptr) return path_ + ": not open";
-  sf_write_sync(file_);
-  int status = sf_close(file_);
-  file_ = nullptr;
-  if (status != 0) {
-    discard();
-    return path_ + ": could not finish the file";
-  }
-  if (std::rename(temporary_.path().c_str(), path_.c_str()) != 0) {
-    std::string reason = std::strerror(errno);
-    discard();
-    return path_ + ": " + reason;
-  }
-  temporary_.Keep();
   return "";
 }
 

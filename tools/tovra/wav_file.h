@@ -1,19 +1,11 @@
-// Sound files through libsndfile: a reader that hands out a file block by block as 32-bit
-// floats, so memory does not grow with the file, and a writer for regular files that never
-// leaves a half-written file behind. The writer writes a hidden temporary file beside the
-// target (unfinished_file.h) and renames it over the target only when everything was written;
-// an earlier file of the same name stays untouched until then and lends the new one its
-// permissions.
+// Sound files: a reader (through libsndfile) that hands out a file block by block as 32-bit
+// floats, so memory does not grow with the file, and the interface of every sound output.
 #pragma once
 
 #include <sndfile.h>
-#include <sys/stat.h>
 
-#include <optional>
 #include <string>
 #include <vector>
-
-#include "tools/tovra/unfinished_file.h"
 
 namespace tovra::tool {
 
@@ -32,8 +24,24 @@ class SoundWriter {
   virtual ~SoundWriter() = default;
   // Interleaved frames. Empty on success.
   virtual std::string Write(const float* interleaved, size_t frames) = 0;
+  // Room for the next `frames` interleaved frames, for a caller that makes them in place
+  // rather than copy them in; valid until the next call. Advance(frames) then writes them.
+  // A writer with a buffer of its own hands out its buffer; by default, a scratch buffer
+  // that Advance passes to Write.
+  virtual float* Claim(size_t frames) {
+    claimed_.resize(frames * channels_);
+    return claimed_.data();
+  }
+  virtual std::string Advance(size_t frames) { return Write(claimed_.data(), frames); }
   // Finishes the sound. Empty on success.
   virtual std::string Commit() = 0;
+
+ protected:
+  explicit SoundWriter(int channels) : channels_(static_cast<size_t>(channels)) {}
+
+ private:
+  size_t channels_;
+  std::vector<float> claimed_;
 };
 
 class SoundReader {
@@ -77,32 +85,6 @@ class SoundReader {
   std::vector<short> aheadSixteenBit_;
   size_t aheadAt_ = 0;
   size_t aheadFrames_ = 0;
-};
-
-class AtomicWavWriter final : public SoundWriter {
- public:
-  AtomicWavWriter() = default;
-  AtomicWavWriter(const AtomicWavWriter&) = delete;
-  AtomicWavWriter& operator=(const AtomicWavWriter&) = delete;
-  // Removes the temporary file unless Commit succeeded.
-  ~AtomicWavWriter() override;
-
-  // A 32-bit float WAV file with `channels` channels at `path`. With `replaced` (the status of
-  // the file it replaces) the new file gets that file's permissions and, where allowed, its
-  // owner; otherwise those of any new file. Empty on success.
-  std::string Open(const std::string& path, int sampleRate, int channels,
-                   const std::optional<struct stat>& replaced = std::nullopt);
-  std::string Write(const float* interleaved, size_t frames) override;
-  // Closes the file and moves it into place.
-  std::string Commit() override;
-
- private:
-  void discard();
-
-  std::string path_;
-  UnfinishedFile temporary_;
-  SNDFILE* file_ = nullptr;
-  int channels_ = 0;
 };
 
 }  // namespace tovra::tool

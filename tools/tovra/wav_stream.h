@@ -15,7 +15,7 @@ namespace tovra::tool {
 
 class StreamWavWriter final : public SoundWriter {
  public:
-  StreamWavWriter() = default;
+  explicit StreamWavWriter(int channels) : SoundWriter(channels), channels_(channels) {}
   StreamWavWriter(const StreamWavWriter&) = delete;
   StreamWavWriter& operator=(const StreamWavWriter&) = delete;
   // Closes the descriptor it opened (never standard output).
@@ -24,7 +24,7 @@ class StreamWavWriter final : public SoundWriter {
   // Writes to `descriptor`, named `name` in messages; `owned` descriptors are closed at the
   // end. Writes the header at once. Empty on success.
   std::string Open(int descriptor, bool owned, const std::string& name, int sampleRate,
-                   int channels, std::optional<uint64_t> frames);
+                   std::optional<uint64_t> frames);
   std::string Write(const float* interleaved, size_t frames) override;
   // Flushes; a stream whose length was promised must have received exactly that much.
   std::string Commit() override;
@@ -35,15 +35,10 @@ class StreamWavWriter final : public SoundWriter {
   int descriptor_ = -1;
   bool owned_ = false;
   std::string name_;
-  int channels_ = 0;
+  const int channels_;
   std::optional<uint64_t> promised_;
   uint64_t written_ = 0;
   std::vector<unsigned char> scratch_;  // little-endian samples of one Write
 };
-
-// The header of a 32-bit float WAV (format 3, with the fact chunk that non-PCM data needs);
-// without `frames` the sizes are 0xFFFFFFFF.
-std::vector<unsigned char> FloatWavHeader(int sampleRate, int channels,
-                                          std::optional<uint64_t> frames);
 
 }  // namespace tovra::tool
