@@ -46,22 +46,17 @@ std::string libsndfileBytes(const std::string& path, const std::vector<float>& s
   return ReadText(path);
 }
 
-// The frames in pieces of `piece`, in place through Claim and Advance or copied in by Write.
+// The frames in pieces of `piece`.
 std::string writeInPieces(AtomicWavWriter& writer, const std::vector<float>& samples, int channels,
-                          size_t piece, bool inPlace) {
+                          size_t piece) {
   const auto stride = static_cast<size_t>(channels);
   const size_t frames = samples.size() / stride;
   for (size_t frame = 0; frame < frames; frame += piece) {
     const size_t taken = std::min(piece, frames - frame);
-    const float* from = samples.data() + frame * stride;
-    std::string failure;
-    if (inPlace) {
-      std::copy(from, from + taken * stride, writer.Claim(taken));
-      failure = writer.Advance(taken);
-    } else {
-      failure = writer.Write(from, taken);
+    if (std::string failure = writer.Write(samples.data() + frame * stride, taken);
+        !failure.empty()) {
+      return failure;
     }
-    if (!failure.empty()) return failure;
   }
   return "";
 }
@@ -76,13 +71,12 @@ TEST(AtomicWavWriter, WritesTheBytesLibsndfileWrites) {
     int channels;
     size_t frames;
     size_t piece;
-    bool inPlace;
   };
   // Empty, shorter than the header's page, and several full writes with a ragged end; pieces
   // of one frame, of a block, and larger than a whole write.
-  const Case cases[] = {{2, 0, 512, true},        {1, 1, 1, true},          {2, 1000, 37, false},
-                        {3, 99999, 512, true},    {6, 300001, 4096, true},  {2, 262144, 1, true},
-                        {8, 70000, 70000, false}, {2, 400000, 65536, true}, {1, 131072, 512, true}};
+  const Case cases[] = {{2, 0, 512},       {1, 1, 1},          {2, 1000, 37},
+                        {3, 99999, 512},   {6, 300001, 4096},  {2, 262144, 1},
+                        {8, 70000, 70000}, {2, 400000, 65536}, {1, 131072, 512}};
   for (const std::string& directory : directories) {
     for (const Case& test : cases) {
       SCOPED_TRACE(::testing::Message() << directory << ": " << test.channels << " × "
@@ -94,7 +88,7 @@ TEST(AtomicWavWriter, WritesTheBytesLibsndfileWrites) {
       std::filesystem::remove(target);
       AtomicWavWriter writer(test.channels);
       ASSERT_EQ(writer.Open(target, 44100), "");
-      ASSERT_EQ(writeInPieces(writer, samples, test.channels, test.piece, test.inPlace), "");
+      ASSERT_EQ(writeInPieces(writer, samples, test.channels, test.piece), "");
       EXPECT_FALSE(std::filesystem::exists(target));
       ASSERT_EQ(writer.Commit(), "");
       const std::string written = ReadText(target);

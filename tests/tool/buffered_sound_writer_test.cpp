@@ -19,8 +19,7 @@ struct Received {
 class RecordingWriter final : public SoundWriter {
  public:
   RecordingWriter(Received* received, int channels, std::string failure = "")
-      : SoundWriter(channels),
-        received_(received),
+      : received_(received),
         channels_(static_cast<size_t>(channels)),
         failure_(std::move(failure)) {}
   std::string Write(const float* interleaved, size_t frames) override {

@@ -1,16 +1,17 @@
 // Writing a float WAV file through a temporary file, around the page cache where possible.
 #include "tools/tovra/atomic_wav_writer.h"
 
+#include <emmintrin.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "tools/tovra/wav_header.h"
@@ -27,7 +28,23 @@ constexpr size_t kWriteBytes = 1024 * 1024;
 constexpr size_t kAlignment = 4096;
 static_assert(kWriteBytes % kAlignment == 0);
 
-size_t roundUp(size_t bytes) { return (bytes + kAlignment - 1) / kAlignment * kAlignment; }
+// The buffer is read by the disk's controller, not by the processor again: stores that go
+// straight to memory spare the caches and the reads of the lines they would fill, which after
+// such a write cost more than the copy itself.
+void copyPastCaches(unsigned char* to, const unsigned char* from, size_t bytes) {
+  constexpr size_t kVector = sizeof(__m128i);
+  const size_t misaligned = reinterpret_cast<uintptr_t>(to) % kVector;
+  const size_t head = std::min(bytes, misaligned == 0 ? 0 : kVector - misaligned);
+  std::memcpy(to, from, head);
+  to += head;
+  from += head;
+  bytes -= head;
+  for (; bytes >= kVector; bytes -= kVector, to += kVector, from += kVector) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+  }
+  std::memcpy(to, from, bytes);
+}
 
 bool setDirect(int descriptor, bool direct) {
   const int flags = fcntl(descriptor, F_GETFL);
@@ -40,8 +57,7 @@ bool setDirect(int descriptor, bool direct) {
 void AtomicWavWriter::FreeBuffer::operator()(unsigned char* bytes) const { std::free(bytes); }
 
 AtomicWavWriter::AtomicWavWriter(int channels)
-    : SoundWriter(channels),
-      channels_(static_cast<size_t>(channels)),
+    : channels_(static_cast<size_t>(channels)),
       frameBytes_(static_cast<size_t>(channels) * sizeof(float)) {}
 
 AtomicWavWriter::~AtomicWavWriter() { discard(); }
@@ -80,8 +96,7 @@ std::string AtomicWavWriter::Open(const std::string& path, int sampleRate,
   }
   // Where the file system cannot write around the cache, the file is written through it.
   direct_ = setDirect(descriptor_, true);
-  capacity_ = kWriteBytes + kAlignment;
-  buffer_.reset(static_cast<unsigned char*>(std::aligned_alloc(kAlignment, capacity_)));
+  buffer_.reset(static_cast<unsigned char*>(std::aligned_alloc(kAlignment, kWriteBytes)));
   if (!buffer_) {
     discard();
     return failure(ENOMEM);
@@ -96,6 +111,8 @@ std::string AtomicWavWriter::Open(const std::string& path, int sampleRate,
 }
 
 void AtomicWavWriter::writeOut(size_t size) {
+  // The streaming stores reach memory before the buffer goes to the kernel.
+  _mm_sfence();
   size_t done = 0;
   while (failed_.empty() && done < size) {
     const ssize_t count =
@@ -115,44 +132,21 @@ void AtomicWavWriter::writeOut(size_t size) {
   written_ += done;
 }
 
-float* AtomicWavWriter::Claim(size_t frames) {
-  const size_t needed = held_ + frames * frameBytes_;
-  if (needed > capacity_) {
-    // A block larger than the room after a full write: the buffer grows, once per render.
-    const size_t capacity = roundUp(needed);
-    std::unique_ptr<unsigned char, FreeBuffer> larger(
-        static_cast<unsigned char*>(std::aligned_alloc(kAlignment, capacity)));
-    if (!larger) throw std::bad_alloc();
-    std::memcpy(larger.get(), buffer_.get(), held_);
-    buffer_ = std::move(larger);
-    capacity_ = capacity;
-  }
-  // The header's and the frames' sizes are whole floats, so the samples lie aligned.
-  return reinterpret_cast<float*>(buffer_.get() + held_);
-}
-
-std::string AtomicWavWriter::Advance(size_t frames) {
-  if (descriptor_ < 0) return path_ + ": not open";
-  held_ += frames * frameBytes_;
-  frames_ += frames;
-  if (held_ >= kWriteBytes) {
-    writeOut(kWriteBytes);
-    held_ -= kWriteBytes;
-    std::memmove(buffer_.get(), buffer_.get() + kWriteBytes, held_);
-  }
-  return failed_;
-}
-
 std::string AtomicWavWriter::Write(const float* interleaved, size_t frames) {
   if (descriptor_ < 0) return path_ + ": not open";
-  // In pieces that fit the buffer as it is.
-  const size_t piece = std::max<size_t>(1, kWriteBytes / frameBytes_);
-  while (frames > 0) {
-    const size_t taken = std::min(frames, piece);
-    std::memcpy(Claim(taken), interleaved, taken * frameBytes_);
-    if (std::string reason = Advance(taken); !reason.empty()) return reason;
-    interleaved += taken * channels_;
-    frames -= taken;
+  const auto* from = reinterpret_cast<const unsigned char*>(interleaved);
+  size_t bytes = frames * frameBytes_;
+  frames_ += frames;
+  while (bytes > 0) {
+    const size_t taken = std::min(bytes, kWriteBytes - held_);
+    copyPastCaches(buffer_.get() + held_, from, taken);
+    held_ += taken;
+    from += taken;
+    bytes -= taken;
+    if (held_ == kWriteBytes) {
+      writeOut(kWriteBytes);
+      held_ = 0;
+    }
   }
   return failed_;
 }

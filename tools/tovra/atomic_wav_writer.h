@@ -34,9 +34,6 @@ class AtomicWavWriter final : public SoundWriter {
   std::string Open(const std::string& path, int sampleRate,
                    const std::optional<struct stat>& replaced = std::nullopt);
   std::string Write(const float* interleaved, size_t frames) override;
-  // Room in the writer's own buffer: the frames are made where they will be written from.
-  float* Claim(size_t frames) override;
-  std::string Advance(size_t frames) override;
   // Writes the header, syncs and closes the file and moves it into place.
   std::string Commit() override;
 
@@ -57,9 +54,8 @@ class AtomicWavWriter final : public SoundWriter {
   int descriptor_ = -1;
   int sampleRate_ = 0;
   bool direct_ = false;  // the descriptor writes around the page cache
-  std::unique_ptr<unsigned char, FreeBuffer> buffer_;
-  size_t capacity_ = 0;   // bytes of buffer_
-  size_t held_ = 0;       // bytes in buffer_ not yet in the file
+  std::unique_ptr<unsigned char, FreeBuffer> buffer_;  // one write's worth, aligned for it
+  size_t held_ = 0;       // bytes in buffer_ not yet in the file, always fewer than a write's
   uint64_t written_ = 0;  // bytes in the file, from its start; a whole number of writes
   uint64_t frames_ = 0;   // frames handed to the writer
   std::string failed_;    // the first failure, reported by every later call

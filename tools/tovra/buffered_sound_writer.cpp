@@ -6,9 +6,7 @@
 namespace tovra::tool {
 
 BufferedSoundWriter::BufferedSoundWriter(std::unique_ptr<SoundWriter> inner, int channels)
-    : SoundWriter(channels),
-      inner_(std::move(inner)),
-      channels_(static_cast<size_t>(std::max(channels, 1))) {
+    : inner_(std::move(inner)), channels_(static_cast<size_t>(std::max(channels, 1))) {
   const size_t frameBytes = channels_ * sizeof(float);
   capacityFrames_ = (kSoundWriteBytes + frameBytes - 1) / frameBytes;
   pending_.reserve(capacityFrames_ * channels_);

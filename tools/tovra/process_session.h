@@ -27,6 +27,7 @@ class ProcessSession {
   const float* output(int32_t channel) const {
     return outputs_[static_cast<size_t>(channel)].data();
   }
+  const float* const* outputs() const { return outputPointers_.data(); }
   int32_t inputChannels() const { return static_cast<int32_t>(inputs_.size()); }
   int32_t outputChannels() const { return static_cast<int32_t>(outputs_.size()); }
   ParameterChanges& changes() { return changes_; }

@@ -11,6 +11,7 @@
 #include "tools/tovra/arguments.h"
 #include "tools/tovra/automation.h"
 #include "tools/tovra/bundle.h"
+#include "tools/tovra/interleaving.h"
 #include "tools/tovra/parameter_values.h"
 #include "tools/tovra/plugin_instance.h"
 #include "tools/tovra/process_session.h"
@@ -60,6 +61,7 @@ std::string renderBlocks(RenderJob& job) {
   SoundReader& input = job.input;
   const size_t inputFrames = input.frames();
   const int32_t outputChannels = job.session.outputChannels();
+  std::vector<float> interleaved(static_cast<size_t>(job.block * outputChannels));
   bool tailKnown = job.tailSeconds >= 0;
   size_t tailFrames =
       tailKnown ? static_cast<size_t>(std::llround(job.tailSeconds * input.sampleRate())) : 0;
@@ -102,18 +104,12 @@ std::string renderBlocks(RenderJob& job) {
         !failure.empty()) {
       return failure;
     }
-    // Interleaved where the writer writes from, a channel at a time, so that the compiler sees
-    // one source and one destination.
-    float* interleaved = job.writer.Claim(static_cast<size_t>(frames));
-    const auto stride = static_cast<size_t>(outputChannels);
-    for (int32_t channel = 0; channel < outputChannels; ++channel) {
-      const float* from = job.session.output(channel);
-      float* to = interleaved + channel;
-      for (int32_t frame = 0; frame < frames; ++frame)
-        to[static_cast<size_t>(frame) * stride] = from[frame];
-    }
-    job.report.Add(interleaved, static_cast<size_t>(frames));
-    if (std::string failure = job.writer.Advance(static_cast<size_t>(frames)); !failure.empty()) {
+    // Interleaved in a block-sized buffer that stays in the cache for the summary's look.
+    Interleave(job.session.outputs(), static_cast<size_t>(outputChannels),
+               static_cast<size_t>(frames), interleaved.data());
+    job.report.Add(interleaved.data(), static_cast<size_t>(frames));
+    if (std::string failure = job.writer.Write(interleaved.data(), static_cast<size_t>(frames));
+        !failure.empty()) {
       return failure;
     }
     position += static_cast<size_t>(frames);

@@ -53,8 +53,8 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 std::string openStream(int descriptor, bool owned, const std::string& name, int sampleRate,
                        int channels, std::optional<uint64_t> frames,
                        std::unique_ptr<SoundWriter>* writer) {
-  auto stream = std::make_unique<StreamWavWriter>(channels);
-  std::string failure = stream->Open(descriptor, owned, name, sampleRate, frames);
+  auto stream = std::make_unique<StreamWavWriter>();
+  std::string failure = stream->Open(descriptor, owned, name, sampleRate, channels, frames);
   // A stream takes what it is given as it comes: the blocks are gathered into large writes.
   if (failure.empty()) *writer = std::make_unique<BufferedSoundWriter>(std::move(stream), channels);
   return failure;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tools/tovra/interleaving.h"
+
 namespace tovra::tool {
 namespace {
 
@@ -63,16 +65,6 @@ std::string SoundReader::fillAhead() {
   return "";
 }
 
-namespace {
-
-// `frames` frames of one channel out of interleaved `from` (`stride` samples a frame).
-template <typename Sample, typename Convert>
-void spread(const Sample* from, size_t stride, size_t frames, float* to, Convert convert) {
-  for (size_t frame = 0; frame < frames; ++frame) to[frame] = convert(from[frame * stride]);
-}
-
-}  // namespace
-
 std::string SoundReader::ReadChannels(float* const* destinations, size_t destinationCount,
                                       size_t count, size_t* read) {
   *read = 0;
@@ -83,16 +75,17 @@ std::string SoundReader::ReadChannels(float* const* destinations, size_t destina
       if (std::string failure = fillAhead(); !failure.empty()) return failure;
     }
     const size_t taken = std::min(count - *read, aheadFrames_ - aheadAt_);
-    for (size_t destination = 0; destination < destinationCount; ++destination) {
-      const size_t source = aheadAt_ * channels + std::min(destination, channels - 1);
-      float* to = destinations[destination] + *read;
-      if (sixteenBit_) {
-        // Exact: every 16-bit value is a float, and the scale is a power of two.
-        spread(aheadSixteenBit_.data() + source, channels, taken, to,
-               [](short sample) { return static_cast<float>(sample) * (1.0f / 32768.0f); });
-      } else {
-        spread(ahead_.data() + source, channels, taken, to, [](float sample) { return sample; });
-      }
+    // The file's channels into the first destinations, then its last one into the rest.
+    const size_t fed = std::min(channels, destinationCount);
+    const size_t first = aheadAt_ * channels;
+    if (sixteenBit_) {
+      Deinterleave(aheadSixteenBit_.data() + first, channels, taken, destinations, fed, *read);
+    } else {
+      Deinterleave(ahead_.data() + first, channels, taken, destinations, fed, *read);
+    }
+    for (size_t destination = fed; destination < destinationCount; ++destination) {
+      std::memcpy(destinations[destination] + *read, destinations[fed - 1] + *read,
+                  taken * sizeof(float));
     }
     aheadAt_ += taken;
     position_ += taken;

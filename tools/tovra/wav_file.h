@@ -24,24 +24,8 @@ class SoundWriter {
   virtual ~SoundWriter() = default;
   // Interleaved frames. Empty on success.
   virtual std::string Write(const float* interleaved, size_t frames) = 0;
-  // Room for the next `frames` interleaved frames, for a caller that makes them in place
-  // rather than copy them in; valid until the next call. Advance(frames) then writes them.
-  // A writer with a buffer of its own hands out its buffer; by default, a scratch buffer
-  // that Advance passes to Write.
-  virtual float* Claim(size_t frames) {
-    claimed_.resize(frames * channels_);
-    return claimed_.data();
-  }
-  virtual std::string Advance(size_t frames) { return Write(claimed_.data(), frames); }
   // Finishes the sound. Empty on success.
   virtual std::string Commit() = 0;
-
- protected:
-  explicit SoundWriter(int channels) : channels_(static_cast<size_t>(channels)) {}
-
- private:
-  size_t channels_;
-  std::vector<float> claimed_;
 };
 
 class SoundReader {

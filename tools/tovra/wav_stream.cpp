@@ -27,12 +27,13 @@ std::string StreamWavWriter::writeAll(const void* bytes, size_t size) {
 }
 
 std::string StreamWavWriter::Open(int descriptor, bool owned, const std::string& name,
-                                  int sampleRate, std::optional<uint64_t> frames) {
+                                  int sampleRate, int channels, std::optional<uint64_t> frames) {
   descriptor_ = descriptor;
   owned_ = owned;
   name_ = name;
+  channels_ = channels;
   promised_ = frames;
-  std::vector<unsigned char> header = FloatWavHeader(sampleRate, channels_, frames);
+  std::vector<unsigned char> header = FloatWavHeader(sampleRate, channels, frames);
   return writeAll(header.data(), header.size());
 }
 

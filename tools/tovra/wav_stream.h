@@ -15,7 +15,7 @@ namespace tovra::tool {
 
 class StreamWavWriter final : public SoundWriter {
  public:
-  explicit StreamWavWriter(int channels) : SoundWriter(channels), channels_(channels) {}
+  StreamWavWriter() = default;
   StreamWavWriter(const StreamWavWriter&) = delete;
   StreamWavWriter& operator=(const StreamWavWriter&) = delete;
   // Closes the descriptor it opened (never standard output).
@@ -24,7 +24,7 @@ class StreamWavWriter final : public SoundWriter {
   // Writes to `descriptor`, named `name` in messages; `owned` descriptors are closed at the
   // end. Writes the header at once. Empty on success.
   std::string Open(int descriptor, bool owned, const std::string& name, int sampleRate,
-                   std::optional<uint64_t> frames);
+                   int channels, std::optional<uint64_t> frames);
   std::string Write(const float* interleaved, size_t frames) override;
   // Flushes; a stream whose length was promised must have received exactly that much.
   std::string Commit() override;
@@ -35,7 +35,7 @@ class StreamWavWriter final : public SoundWriter {
   int descriptor_ = -1;
   bool owned_ = false;
   std::string name_;
-  const int channels_;
+  int channels_ = 0;
   std::optional<uint64_t> promised_;
   uint64_t written_ = 0;
   std::vector<unsigned char> scratch_;  // little-endian samples of one Write
