@@ -62,7 +62,7 @@ TEST_F(RenderTest, FailuresAreOneLineWithStatusOneAndLeaveTheOutputAlone) {
        "mono.wav",
        "Gain: the point at 0.2 s is past the end of the output (0.125 s)"},
       {{}, "missing.wav", "missing.wav: "},
-      {{}, "low.wav", "setupProcessing(4000 Hz, 512 samples): refused"},
+      {{}, "low.wav", "setupProcessing(4000 Hz, 4096 samples): refused"},
       {{}, "three.wav", "three.wav: 3 channels, the plug-in takes 2"},
   };
   for (const Case& test : cases) {

@@ -24,6 +24,10 @@ namespace tovra::tool {
 namespace {
 
 constexpr long kMaximumBlock = 65536;
+// The block the plug-in gets unless --block says otherwise: large enough that the per-call
+// costs of the plug-in and of the tool's own steps vanish beside the sound's, small enough
+// that a block's buffers stay in the processor's caches.
+constexpr long kDefaultBlock = 4096;
 constexpr double kMaximumTailSeconds = 600;
 // A plug-in that claims an endless tail still gets a finite one.
 constexpr double kDefaultTailLimitSeconds = 30;
@@ -122,7 +126,7 @@ struct RenderOptions {
   Arguments arguments;
   std::string inputPath;
   std::string outputPath;
-  long block = 512;
+  long block = kDefaultBlock;
   long classIndex = 0;
   double tailSeconds = -1;  // negative: ask the plug-in once the input is through
 };
@@ -138,7 +142,8 @@ std::string ReadOptions(const std::vector<std::string>& words, RenderOptions* op
   options->inputPath = arguments.positional()[0];
   options->outputPath = arguments.positional()[1];
   if (std::string failure =
-          ParseInteger("block", arguments.last("block", "512"), 1, kMaximumBlock, &options->block);
+          ParseInteger("block", arguments.last("block", std::to_string(kDefaultBlock)), 1,
+                       kMaximumBlock, &options->block);
       !failure.empty()) {
     return failure;
   }
