@@ -3,6 +3,7 @@
 
 #include <emmintrin.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,9 +23,11 @@ namespace {
 // The file holds the samples as they lie in memory.
 static_assert(std::endian::native == std::endian::little);
 
-// One write's size, and the alignment of its address, its length and its place in the file
-// that writes around the page cache need (the largest logical block size of common disks).
-constexpr size_t kWriteBytes = 1024 * 1024;
+// One write's size: one huge page of memory, so that the kernel pins one page for a write
+// around the cache instead of 512 small ones, where the system hands out huge pages. A whole
+// number of the blocks that such writes must be aligned to (4096 bytes, the largest logical
+// block size of common disks), in memory, in length and in the file.
+constexpr size_t kWriteBytes = 2 * 1024 * 1024;
 constexpr size_t kAlignment = 4096;
 static_assert(kWriteBytes % kAlignment == 0);
 
@@ -96,11 +99,13 @@ std::string AtomicWavWriter::Open(const std::string& path, int sampleRate,
   }
   // Where the file system cannot write around the cache, the file is written through it.
   direct_ = setDirect(descriptor_, true);
-  buffer_.reset(static_cast<unsigned char*>(std::aligned_alloc(kAlignment, kWriteBytes)));
+  buffer_.reset(static_cast<unsigned char*>(std::aligned_alloc(kWriteBytes, kWriteBytes)));
   if (!buffer_) {
     discard();
     return failure(ENOMEM);
   }
+  // A hint only: without huge pages the buffer is made of small ones.
+  madvise(buffer_.get(), kWriteBytes, MADV_HUGEPAGE);
   // Room for the header, written last, when the length is known.
   held_ = FloatWavFileHeaderBytes(static_cast<int>(channels_));
   std::memset(buffer_.get(), 0, held_);

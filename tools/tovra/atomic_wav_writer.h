@@ -1,8 +1,8 @@
 // A 32-bit float WAV file that is never seen half-written: the writer fills a hidden temporary
 // file beside the target (unfinished_file.h), syncs it to the disk and renames it over the
 // target only when everything was written; an earlier file of the same name stays untouched
-// until then and lends the new one its permissions. The samples go to the file in writes of a
-// mebibyte, around the page cache where the file system allows it (O_DIRECT): an offline
+// until then and lends the new one its permissions. The samples go to the file in writes of two
+// mebibytes, around the page cache where the file system allows it (O_DIRECT): an offline
 // render's output is not read back at once, and copying it into the cache, writing it back on
 // the final sync and dropping it again when the file is next replaced cost more processor time
 // than everything else a render does outside the plug-in.
