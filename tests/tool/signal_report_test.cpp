@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -70,6 +71,35 @@ TEST(SignalReport, PeakAndRmsWhateverTheBlocks) {
     report.Add(sound.data() + 2 * 999, 1);
     EXPECT_TRUE(std::isinf(report.peak()));
     EXPECT_EQ(report.frames(), 1000u);
+  }
+}
+
+// Whole windows are summed several at a time when a block holds them; a window alone or cut by
+// a block's end is summed by itself. Both must give the same sums to the last bit.
+TEST(SignalReport, WholeWindowsSumTheSameTogetherAsAlone) {
+  for (int channels : {1, 2, 3}) {
+    SCOPED_TRACE(std::to_string(channels) + " channels");
+    const size_t frames = 40 * SignalReport::kWindow + 5;
+    std::vector<float> sound(frames * static_cast<size_t>(channels));
+    uint32_t state = 12345;
+    for (float& sample : sound) {
+      // Full mantissas and magnitudes from 2^-20 to 2^10: sums that round, so that a different
+      // order of additions shows.
+      state = state * 1664525u + 1013904223u;
+      const float mantissa = 1.0f + static_cast<float>(state >> 9) / 8388608.0f;
+      sample = std::ldexp((state & 1) != 0 ? -mantissa : mantissa,
+                          static_cast<int>((state >> 1) % 31) - 20);
+    }
+    SignalReport together(channels, frames / 2);
+    together.Add(sound.data(), frames);
+    SignalReport alone(channels, frames / 2);
+    for (size_t frame = 0; frame < frames; frame += SignalReport::kWindow) {
+      alone.Add(sound.data() + frame * static_cast<size_t>(channels),
+                std::min(SignalReport::kWindow, frames - frame));
+    }
+    EXPECT_EQ(together.rms(), alone.rms());
+    EXPECT_EQ(together.peak(), alone.peak());
+    EXPECT_EQ(together.audibleTailFrames(), alone.audibleTailFrames());
   }
 }
 
