@@ -74,8 +74,9 @@ TEST(SignalReport, PeakAndRmsWhateverTheBlocks) {
   }
 }
 
-// Whole windows are summed several at a time when a block holds them; a window alone or cut by
-// a block's end is summed by itself. Both must give the same sums to the last bit.
+// Whole windows give the same sums to the last bit whether a block holds many of them or each
+// arrives alone: the summary of a render does not depend on its block size where the blocks
+// fall on window boundaries.
 TEST(SignalReport, WholeWindowsSumTheSameTogetherAsAlone) {
   for (int channels : {1, 2, 3}) {
     SCOPED_TRACE(std::to_string(channels) + " channels");

@@ -31,14 +31,6 @@ class SignalReport {
   static constexpr size_t kWindow = 32;
 
  private:
-  // The peak and the sums of squares of one stretch of a window's samples.
-  struct StretchSums {
-    float peak;
-    double squares[4];
-  };
-  // Takes in a stretch of `frames` frames summed into `sums`, which ends it or the window.
-  void addStretch(const StretchSums& sums, size_t frames);
-
   int channels_;
   size_t inputFrames_;
   size_t firstKeptWindow_;  // the window holding the input's last frame, or the first after it
