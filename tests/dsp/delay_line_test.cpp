@@ -108,5 +108,21 @@ TEST(DelayLine, BlockWritesMatchSingleWrites) {
   }
 }
 
+// WriteRead(x, d) is Write(x) then Read(d), for every distance the line holds, across several
+// wraps of its write position.
+TEST(DelayLine, WriteReadIsAWriteThenARead) {
+  constexpr int kSize = 5;
+  for (int d = 0; d < kSize; ++d) {
+    BasicLine<float> combined = New<float>(kSize).line;
+    BasicLine<float> separate = New<float>(kSize).line;
+    for (int i = 0; i < 3 * kSize + 2; ++i) {
+      const auto x = static_cast<float>(i + 1);
+      separate.Write(x);
+      ASSERT_EQ(combined.WriteRead(x, d), separate.Read(d)) << "d = " << d << ", step " << i;
+      ASSERT_EQ(combined.WritePos(), separate.WritePos()) << "d = " << d << ", step " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvan::delay

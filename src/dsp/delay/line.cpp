@@ -18,20 +18,6 @@ BasicNewResult<Sample> New(int size) {
 }
 
 template <class Sample>
-Sample BasicLine<Sample>::ReadAnyDistance(int d) const noexcept {
-  const int size = Len();
-  if (size == 0) {
-    return 0;
-  }
-  // The Euclidean remainder keeps every distance inside the buffer.
-  long long index = (static_cast<long long>(writePos) - d - 1) % size;
-  if (index < 0) {
-    index += size;
-  }
-  return buffer[static_cast<std::size_t>(index)];
-}
-
-template <class Sample>
 void BasicLine<Sample>::Reset() noexcept {
   std::fill(buffer.begin(), buffer.end(), Sample{0});
   writePos = 0;

@@ -59,6 +59,21 @@ class BasicLine {
     return ReadAnyDistance(d);
   }
 
+  // Write(x) followed by Read(d), for 0 <= d < size only (the caller checks): the per-sample
+  // delay's whole step with one wrap for the read and one for the write position.
+  Sample WriteRead(Sample x, int d) noexcept {
+    // Unsigned indices: every one lies in [0, size), and they need no sign extension.
+    const auto size = static_cast<unsigned>(bufferSize);
+    const auto distance = static_cast<unsigned>(d);
+    const auto at = static_cast<unsigned>(writePos);
+    Sample* samples = buffer.data();
+    samples[at] = x;
+    const unsigned next = at + 1;
+    writePos = static_cast<int>(next == size ? 0 : next);
+    // The value d writes back lies d places before the write, wrapped once.
+    return samples[at >= distance ? at - distance : at - distance + size];
+  }
+
   int Len() const noexcept { return bufferSize; }
 
   // Clears the samples and the fractional-read state; the size stays.
@@ -90,7 +105,19 @@ class BasicLine {
   template <class Any>
   friend BasicNewResult<Any> New(int size);
   void AdvanceWriteAnyCount(int count) noexcept;
-  Sample ReadAnyDistance(int d) const noexcept;
+  // Inline, like Read: a caller's rare path then makes no call (and keeps its registers).
+  Sample ReadAnyDistance(int d) const noexcept {
+    const int size = Len();
+    if (size == 0) {
+      return 0;
+    }
+    // The Euclidean remainder keeps every distance inside the buffer.
+    long long index = (static_cast<long long>(writePos) - d - 1) % size;
+    if (index < 0) {
+      index += size;
+    }
+    return buffer[static_cast<std::size_t>(index)];
+  }
 
   std::vector<Sample> buffer;
   // buffer.size() as an int, asked for by every write and every block run: kept, not derived.

@@ -1,5 +1,5 @@
-// The JC reverberator, per sample: the reference the block form
-// (reverberator_blocks.h) reproduces.
+// The JC reverberator's delay lengths and clearing (its per-sample step is inline, in the
+// header).
 #include "tovra/reverb/jc_reverb.h"
 
 #include "tovra/reverb/lengths.h"
@@ -23,25 +23,5 @@ int jcReverb::longestDelay(double rate) {
 }
 
 void jcReverb::reset() noexcept { resetTaps(comb, allpass, output); }
-
-Frame jcReverb::sample(float x, float mix) noexcept {
-  float v = x;
-  for (tap& a : allpass) {
-    v = f32(a.diffuse(v));
-  }
-  double sum = 0;  // collects what enters the combs, in 64 bits
-  for (combTap& c : comb) {
-    const float u = c.input(v);
-    c.tick(u);
-    sum += f64(u);
-  }
-  const float dry = innerDry(x, mix);
-  const float f = f32(sum);
-  const float a = output[0].tick(f);
-  const float b = output[1].tick(f);
-  // The outputs are 32-bit arithmetic on 32-bit values: the product rounds to float, then
-  // the sum (unlike the loop inputs, which are formed in 64 bits and rounded once).
-  return {a * mix + dry, b * mix + dry};
-}
 
 }  // namespace tovra::reverb

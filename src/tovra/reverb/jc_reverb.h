@@ -17,7 +17,9 @@ struct jcReverb {
   // Buffers are powers of two, kept while the new lengths fit.
   void setRate(double rate);
   static int longestDelay(double rate);
-  Frame sample(float x, float mix) noexcept;
+  // One step (below); `Products` says how its exact products are summed (exact_products.h).
+  template <class Products = SeparateProducts>
+  [[gnu::always_inline]] Frame sample(float x, float mix) noexcept;
   void reset() noexcept;
   template <class Unit, class Finish>
   void process(const float* x, const double* xWide, const MixRun& mix, int n,
@@ -33,6 +35,31 @@ struct jcReverb {
   };
   Work work{};
 };
+
+// The per-sample step, the reference every block form reproduces; inline, so that the
+// engine's one-frame path runs it without a call.
+template <class Products>
+inline Frame jcReverb::sample(float x, float mix) noexcept {
+  float v = x;
+#pragma GCC unroll 8
+  for (tap& a : allpass) {
+    v = f32(a.diffuse<Products>(v));
+  }
+  double sum = 0;  // collects what enters the combs, in 64 bits
+#pragma GCC unroll 8
+  for (combTap& c : comb) {
+    const float u = c.input<Products>(v);
+    c.tick(u);
+    sum += f64(u);
+  }
+  const float dry = innerDry(x, mix);
+  const float f = f32(sum);
+  const float a = output[0].tick(f);
+  const float b = output[1].tick(f);
+  // The outputs are 32-bit arithmetic on 32-bit values: the product rounds to float, then
+  // the sum (unlike the loop inputs, which are formed in 64 bits and rounded once).
+  return {a * mix + dry, b * mix + dry};
+}
 
 static_assert(Reverberator<jcReverb>);
 

@@ -1,5 +1,5 @@
-// The network reverberator, per sample: the reference the block form
-// (reverberator_blocks.h) reproduces.
+// The network reverberator's delay lengths and clearing (its per-sample step is inline, in the
+// header).
 #include "tovra/reverb/network_reverb.h"
 
 #include "tovra/reverb/lengths.h"
@@ -22,22 +22,6 @@ int networkReverb::longestDelay(double rate) {
 void networkReverb::reset() noexcept {
   resetTaps(comb, allpass);
   lowpass = 0;
-}
-
-Frame networkReverb::sample(float x, float mix) noexcept {
-  float sum = 0;
-  for (combTap& c : comb) {
-    sum += c.tick(c.input(x));  // a 32-bit running sum
-  }
-  for (int i = 0; i < 3; ++i) {
-    sum = f32(allpass[i].diffuse(sum));
-  }
-  lowpass = f32(kLowpassPole * f64(lowpass) + kLowpassInput * f64(sum));
-  const float t = f32(allpass[3].diffuse(lowpass));
-  const float dry = innerDry(x, mix);
-  const double a = allpass[4].diffuse(t);
-  const double b = allpass[5].diffuse(t);
-  return {f32(a * f64(mix)) + dry, f32(b * f64(mix)) + dry};
 }
 
 }  // namespace tovra::reverb

@@ -23,7 +23,9 @@ struct networkReverb {
   // Buffers are powers of two, kept while the new lengths fit.
   void setRate(double rate);
   static int longestDelay(double rate);
-  Frame sample(float x, float mix) noexcept;
+  // One step (below); `Products` says how its exact products are summed (exact_products.h).
+  template <class Products = SeparateProducts>
+  [[gnu::always_inline]] Frame sample(float x, float mix) noexcept;
   // Also clears the lowpass.
   void reset() noexcept;
   template <class Unit, class Finish>
@@ -40,6 +42,27 @@ struct networkReverb {
   };
   Work work{};
 };
+
+// The per-sample step, the reference every block form reproduces; inline, so that the
+// engine's one-frame path runs it without a call.
+template <class Products>
+inline Frame networkReverb::sample(float x, float mix) noexcept {
+  float sum = 0;
+#pragma GCC unroll 8
+  for (combTap& c : comb) {
+    sum += c.tick(c.input<Products>(x));  // a 32-bit running sum
+  }
+#pragma GCC unroll 8
+  for (int i = 0; i < 3; ++i) {
+    sum = f32(allpass[i].diffuse<Products>(sum));
+  }
+  lowpass = f32(kLowpassPole * f64(lowpass) + kLowpassInput * f64(sum));
+  const float t = f32(allpass[3].diffuse<Products>(lowpass));
+  const float dry = innerDry(x, mix);
+  const double a = allpass[4].diffuse<Products>(t);
+  const double b = allpass[5].diffuse<Products>(t);
+  return {f32(a * f64(mix)) + dry, f32(b * f64(mix)) + dry};
+}
 
 static_assert(Reverberator<networkReverb>);
 

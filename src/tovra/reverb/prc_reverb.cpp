@@ -1,5 +1,5 @@
-// The PRC reverberator, per sample: the reference the block form
-// (reverberator_blocks.h) reproduces.
+// The PRC reverberator's delay lengths and clearing (its per-sample step is inline, in the
+// header).
 #include "tovra/reverb/prc_reverb.h"
 
 #include "tovra/reverb/lengths.h"
@@ -19,17 +19,6 @@ void prcReverb::reset() noexcept { resetTaps(comb, allpass); }
 
 int prcReverb::longestDelay(double rate) {
   return longestScaledLength(prcLength, rate, kPrcCombLengths, kPrcAllpassLengths);
-}
-
-Frame prcReverb::sample(float x, float mix) noexcept {
-  float v = f32(allpass[0].diffuse(x));
-  v = f32(allpass[1].diffuse(v));
-  const float dry = innerDry(x, mix);
-  const float c = comb[0].tick(comb[0].input(v));
-  const float d = comb[1].tick(comb[1].input(v));
-  // The outputs are 32-bit arithmetic on 32-bit values: the product rounds to float, then
-  // the sum (unlike the loop inputs, which are formed in 64 bits and rounded once).
-  return {c * mix + dry, d * mix + dry};
 }
 
 }  // namespace tovra::reverb

@@ -17,7 +17,9 @@ struct prcReverb {
   static int longestDelay(double rate);
   // Clears every delay line (the engine does so whenever the reverberation time changes).
   void reset() noexcept;
-  Frame sample(float x, float mix) noexcept;
+  // One step (below); `Products` says how its exact products are summed (exact_products.h).
+  template <class Products = SeparateProducts>
+  [[gnu::always_inline]] Frame sample(float x, float mix) noexcept;
   template <class Unit, class Finish>
   void process(const float* x, const double* xWide, const MixRun& mix, int n,
                Finish&& finish) noexcept;
@@ -31,6 +33,20 @@ struct prcReverb {
   };
   Work work{};
 };
+
+// The per-sample step, the reference every block form reproduces; inline, so that the
+// engine's one-frame path runs it without a call.
+template <class Products>
+inline Frame prcReverb::sample(float x, float mix) noexcept {
+  float v = f32(allpass[0].diffuse<Products>(x));
+  v = f32(allpass[1].diffuse<Products>(v));
+  const float dry = innerDry(x, mix);
+  const float c = comb[0].tick(comb[0].input<Products>(v));
+  const float d = comb[1].tick(comb[1].input<Products>(v));
+  // The outputs are 32-bit arithmetic on 32-bit values: the product rounds to float, then
+  // the sum (unlike the loop inputs, which are formed in 64 bits and rounded once).
+  return {c * mix + dry, d * mix + dry};
+}
 
 static_assert(Reverberator<prcReverb>);
 

@@ -1,5 +1,5 @@
-// The reverb engine: rate and reverberation-time changes, the per-sample reference step and
-// the block engine that reproduces it.
+// The reverb engine: rate and reverberation-time changes and the block engine that reproduces
+// the per-sample step (reverb_step.cpp).
 #include "tovra/reverb/reverb_dsp.h"
 
 #include <algorithm>
@@ -43,66 +43,6 @@ void reverbDSP::clear() noexcept {
   forEachReverberator([](Reverberator auto& reverberator) { reverberator.reset(); });
 }
 
-Frame reverbDSP::sample(Algorithm algorithm, float left, float right, float mix) noexcept {
-  left = usableInput(left);
-  right = usableInput(right);
-  const Frame out = step(algorithm, left, right, mix);
-  if (within(out.left, kOutputLimit) && within(out.right, kOutputLimit)) [[likely]] {
-    return out;
-  }
-  return recoverStep(algorithm, left, right, mix);
-}
-
-Frame reverbDSP::recoverStep(Algorithm algorithm, float left, float right, float mix) noexcept {
-  clear();
-  const Frame out = step(algorithm, left, right, mix);
-  if (within(out.left, kOutputLimit) && within(out.right, kOutputLimit)) return out;
-  clear();
-  return {0, 0};
-}
-
-Frame reverbDSP::step(Algorithm algorithm, float left, float right, float mix) noexcept {
-  const double l = f64(left);
-  const double r = f64(right);
-  const float mono = f32(0.5 * (l + r));
-  double wetLeft = 0;
-  double wetRight = 0;
-  Frame wet;
-  // A value outside the table matches no case: the wet pair stays (0, 0).
-  switch (algorithm) {
-    case Algorithm::network:
-      wet = network.sample(mono, mix);
-      wetLeft = f64(wet.left);
-      wetRight = f64(wet.right);
-      break;
-    case Algorithm::jc:
-      wet = jc.sample(mono, mix);
-      wetLeft = f64(wet.left);
-      wetRight = f64(wet.right);
-      break;
-    case Algorithm::prc:
-      wet = prc.sample(mono, mix);
-      wetLeft = f64(wet.left);
-      wetRight = f64(wet.right);
-      break;
-    case Algorithm::networkJcBlend:
-    case Algorithm::prcJcBlend: {
-      // JC on the plain sum, the second reverberator on the difference with its outputs
-      // crossed. Sum and difference are formed from the widened inputs and rounded where a
-      // reverberator takes its 32-bit input (the same value as a 32-bit sum); the halved wet
-      // sums are not said to be stored, so they stay in 64 bits until the output rounds them.
-      const Frame j = jc.sample(f32(l + r), mix);
-      const Frame s = algorithm == Algorithm::networkJcBlend ? network.sample(f32(l - r), mix)
-                                                             : prc.sample(f32(l - r), mix);
-      wetLeft = 0.5 * (f64(j.left) + f64(s.right));
-      wetRight = 0.5 * (f64(j.right) + f64(s.left));
-      break;
-    }
-  }
-  return {f32(f64(kOutputWet) * wetLeft + f64(kOutputDirect) * l),
-          f32(f64(kOutputWet) * wetRight + f64(kOutputDirect) * r)};
-}
-
 namespace {
 
 VectorUnit detectVectorUnit() noexcept {
@@ -123,6 +63,10 @@ bool vectorUnitAvailable(VectorUnit unit) noexcept {
 
 void reverbDSP::process(Algorithm algorithm, const float* inL, const float* inR, float* outL,
                         float* outR, int n, float mix) noexcept {
+  if (n < kShortestBlockRun) {
+    sampleEach(algorithm, inL, inR, outL, outR, n, mix);
+    return;
+  }
   const MixSegment whole{0, mix};
   run(kBestVectorUnit, algorithm, inL, inR, outL, outR, n, MixRun{&whole, 1, 0});
 }
@@ -130,6 +74,10 @@ void reverbDSP::process(Algorithm algorithm, const float* inL, const float* inR,
 void reverbDSP::processUsing(VectorUnit unit, Algorithm algorithm, const float* inL,
                              const float* inR, float* outL, float* outR, int n,
                              float mix) noexcept {
+  if (n < kShortestBlockRun) {
+    sampleEach(algorithm, inL, inR, outL, outR, n, mix);
+    return;
+  }
   const MixSegment whole{0, mix};
   run(unit, algorithm, inL, inR, outL, outR, n, MixRun{&whole, 1, 0});
 }
@@ -143,6 +91,18 @@ void reverbDSP::processUsing(VectorUnit unit, Algorithm algorithm, const float* 
                              const float* inR, float* outL, float* outR, int n,
                              const MixRun& mix) noexcept {
   run(unit, algorithm, inL, inR, outL, outR, n, mix);
+}
+
+// A call shorter than one vector with one mix: sample frame by frame, with no schedule to walk
+// (processSamples does the same for a schedule). Each frame reads both inputs before it writes.
+[[gnu::always_inline]] inline void reverbDSP::sampleEach(Algorithm algorithm, const float* inL,
+                                                         const float* inR, float* outL, float* outR,
+                                                         int n, float mix) noexcept {
+  for (int i = 0; i < n; ++i) {
+    const Frame out = sample(algorithm, inL[i], inR[i], mix);
+    outL[i] = out.left;
+    outR[i] = out.right;
+  }
 }
 
 // Inlined into each entry point: a short call pays for one call level less.
@@ -208,17 +168,6 @@ void reverbDSP::recoverChunk(VectorUnit unit, Algorithm algorithm, float* outL, 
       break;
   }
   return processChunkScalar(algorithm, inL, inR, outL, outR, n, mix);
-}
-
-void reverbDSP::processSamples(Algorithm algorithm, const float* inL, const float* inR, float* outL,
-                               float* outR, int n, const MixRun& mix) noexcept {
-  mix.forEachPart(0, n, [&](int from, int to, float segmentMix) {
-    for (int i = from; i < to; ++i) {
-      const Frame out = sample(algorithm, inL[i], inR[i], segmentMix);
-      outL[i] = out.left;
-      outR[i] = out.right;
-    }
-  });
 }
 
 // The compiled forms of one chunk: `flatten` inlines every block routine into each, so the same

@@ -32,6 +32,11 @@ VectorUnit bestVectorUnit() noexcept;
 // Whether this processor can run `unit`.
 bool vectorUnitAvailable(VectorUnit unit) noexcept;
 
+// How the per-sample step forms its exact products (exact_products.h): separately, on every
+// processor, or fused, on one with AVX2 and FMA. The result is the same.
+enum class StepArithmetic { separate, fused };
+StepArithmetic bestStepArithmetic() noexcept;
+
 template <class Unit>
 struct chunkIO;
 
@@ -58,6 +63,10 @@ struct reverbDSP {
   // reverberators are cleared and the step taken again. The block entry points below do the
   // same for each run of up to kBlockLength steps, judging the state by the run's last frame.
   Frame sample(Algorithm algorithm, float left, float right, float mix) noexcept;
+  // sample with the given arithmetic (fused falls back to separate where the processor lacks
+  // it); the result is the same with either.
+  Frame sampleUsing(StepArithmetic arithmetic, Algorithm algorithm, float left, float right,
+                    float mix) noexcept;
   // Clears every reverberator's delays and filter: the state of a new engine at this rate and
   // reverberation time.
   void clear() noexcept;
@@ -92,8 +101,28 @@ struct reverbDSP {
     visit(jc);
     visit(prc);
   }
-  // sample without the guard: the reverberators' step itself.
-  Frame step(Algorithm algorithm, float left, float right, float mix) noexcept;
+  // The per-sample path (reverb_step.cpp): sample's two builds, and processSamples's build for
+  // AVX2 and FMA.
+  [[gnu::noinline]] Frame sampleSeparate(Algorithm algorithm, float left, float right,
+                                         float mix) noexcept;
+  [[gnu::noinline]] Frame sampleFused(Algorithm algorithm, float left, float right,
+                                      float mix) noexcept;
+  [[gnu::noinline]] void processSamplesFused(Algorithm algorithm, const float* inL,
+                                             const float* inR, float* outL, float* outR, int n,
+                                             const MixRun& mixes) noexcept;
+  // processSamples's loop, with the step inline: a short call makes no call per frame.
+  template <class Products>
+  [[gnu::always_inline]] void stepEach(Algorithm algorithm, const float* inL, const float* inR,
+                                       float* outL, float* outR, int n,
+                                       const MixRun& mixes) noexcept;
+  // sample's body: the guard around step.
+  template <class Products>
+  [[gnu::always_inline]] Frame guardedStep(Algorithm algorithm, float left, float right,
+                                           float mix) noexcept;
+  // sample without the guard: the reverberators' step itself, inline in every caller.
+  template <class Products>
+  [[gnu::always_inline]] Frame step(Algorithm algorithm, float left, float right,
+                                    float mix) noexcept;
   // The step again after clear(), for a step whose output showed a broken state.
   [[gnu::cold, gnu::noinline]] Frame recoverStep(Algorithm algorithm, float left, float right,
                                                  float mix) noexcept;
@@ -109,6 +138,8 @@ struct reverbDSP {
   // gives, become silence.
   [[gnu::cold, gnu::noinline]] void recoverChunk(VectorUnit unit, Algorithm algorithm, float* outL,
                                                  float* outR, int n, const MixRun& mix) noexcept;
+  void sampleEach(Algorithm algorithm, const float* inL, const float* inR, float* outL, float* outR,
+                  int n, float mix) noexcept;
   // The entry points' common body: the chunks on `unit`, or processSamples.
   void run(VectorUnit unit, Algorithm algorithm, const float* inL, const float* inR, float* outL,
            float* outR, int n, const MixRun& mix) noexcept;

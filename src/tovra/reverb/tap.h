@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dsp/delay/line.h"
+#include "tovra/reverb/exact_products.h"
 #include "tovra/reverb/rounding.h"
 
 namespace tovra::reverb {
@@ -26,35 +27,35 @@ struct tap {
 
   // Writes x and returns the value written `length` ticks earlier (a pure delay).
   float tick(float x) noexcept {
-    const int size = line.Len();
-    if (length >= 0 && length < size) [[likely]] {
-      // The line's Write and Read in one: the value `length` writes back lies `length` places
-      // before the write position, wrapped once.
-      float* samples = line.Samples();
-      const int at = line.WritePos();
-      samples[at] = x;
-      const int back = at - length;
-      last = samples[back < 0 ? back + size : back];
-      line.AdvanceWrite(1);
+    // One unsigned compare checks both bounds: a negative length turns into a huge one.
+    if (static_cast<unsigned>(length) < static_cast<unsigned>(line.Len())) [[likely]] {
+      last = line.WriteRead(x, length);
       return last;
     }
-    line.Write(x);  // an empty line, or a distance the line takes modulo its size
-    last = line.Read(length);
-    return last;
+    return tickOtherwise(x);
   }
   // Clears the line and `last`.
   void reset() noexcept;
+  // tick for an empty line, or a distance the line takes modulo its size. Inline and without a
+  // call, so that the step around it keeps its registers on the common path.
+  float tickOtherwise(float x) noexcept {
+    line.Write(x);
+    last = line.Read(length);
+    return last;
+  }
   // Sets the read distance, reusing the buffer when `sizing` is powerOfTwo and the current
   // line is longer than newLength; otherwise makes a new zeroed line and clears `last`.
   // Allocates: call it only off the audio thread.
   void setLength(int newLength, Sizing sizing);
-  // One step of an all-pass section with gain kAllpassGain around this delay.
+  // One step of an all-pass section with gain kAllpassGain around this delay: p - g · v, with
+  // the product of two floats exact in 64 bits.
+  template <class Products = SeparateProducts>
   double diffuse(float x) noexcept {
     const float g = kAllpassGain;
     const float p = last;
     const float v = g * p + x;  // 32-bit arithmetic: the product and the sum each round to float
     tick(v);
-    return f64(p) - f64(g) * f64(v);
+    return Products::productPlus(-f64(g), f64(v), f64(p));
   }
 };
 
@@ -64,7 +65,10 @@ struct combTap : tap {
   // The value fed into the loop for input x: feedback times the last output, plus x. Formed in
   // 64 bits (the product of two floats is exact there) and rounded once, where the loop input
   // is stored.
-  float input(float x) const noexcept { return f32(f64(feedback) * f64(last) + f64(x)); }
+  template <class Products = SeparateProducts>
+  float input(float x) const noexcept {
+    return f32(Products::productPlus(f64(feedback), f64(last), f64(x)));
+  }
   // Sets the loop gain so that a circulating signal falls by 60 dB in `seconds`.
   void setT60(float seconds, double rate) noexcept;
 };
