@@ -45,6 +45,19 @@ struct mixSegments {
   double gain() const noexcept { return f64(mix.segments[segment].mix); }
 };
 
+// wet · gain rounded to float. A 32-bit wet signal is multiplied in float: the product of two
+// floats rounded once to float is the rounded 64-bit product (53 bits hold it exactly), and the
+// one multiply spares a widening and a narrowing per vector.
+template <class V>
+inline lanes::FloatOf<V> scaledWet(const V& wet, const V& gain) noexcept {
+  return lanes::narrow(wet * gain);
+}
+template <class V>
+inline lanes::FloatOf<V> scaledWet(const lanes::FloatOf<V>& wet, const V& gain) noexcept
+    requires(!std::is_same_v<V, lanes::FloatOf<V>>) {
+  return wet * lanes::narrow(gain);
+}
+
 // A reverberator's last step for [start, end): each output is wet · mix plus the dry share
 // innerDry(x, mix), the product rounded to float and the sum in 32-bit arithmetic (the same as
 // the float operations for a 32-bit wet signal), with each sample's mix from the schedule: the
@@ -59,8 +72,8 @@ inline void mixWetBlock(int start, int end, const double* xWide, const MixRun& m
   auto step = [&]<class V>(int i, const V& share, const V& gain) {
     const lanes::FloatOf<V> dry = lanes::narrow(share * lanes::load<V>(xWide + i));
     const auto [left, right] = wet.template operator()<V>(i);
-    finish.template operator()<V>(i, lanes::narrow(left * gain) + dry,
-                                  lanes::narrow(right * gain) + dry);
+    finish.template operator()<V>(i, scaledWet<V>(left, gain) + dry,
+                                  scaledWet<V>(right, gain) + dry);
   };
   if (mix.count == 1) {
     // One mix, the call without automation: the loop alone, without the schedule's bounds.
@@ -118,14 +131,12 @@ struct wideWet {
     return {lanes::load<V>(left + i), lanes::load<V>(right + i)};
   }
 };
-template <class Unit>
 struct floatWet {
   const float* left;
   const float* right;
   template <class V>
-  std::pair<V, V> operator()(int i) const noexcept {
-    return {lanes::widenFloats<Unit>(lanes::loadFloats<V>(left + i)),
-            lanes::widenFloats<Unit>(lanes::loadFloats<V>(right + i))};
+  std::pair<lanes::FloatOf<V>, lanes::FloatOf<V>> operator()(int i) const noexcept {
+    return {lanes::loadFloats<V>(left + i), lanes::loadFloats<V>(right + i)};
   }
 };
 
@@ -231,7 +242,7 @@ inline void jcReverb::process(const float* x, const double* xWide, const MixRun&
       });
   delayBlock<Unit>(output[0], f, work.a, n);
   delayBlock<Unit>(output[1], f, work.b, n);
-  mixWetBlock<Unit>(0, n, xWide, mix, floatWet<Unit>{work.a, work.b}, finish);
+  mixWetBlock<Unit>(0, n, xWide, mix, floatWet{work.a, work.b}, finish);
 }
 
 template <class Unit, class Finish>
@@ -243,7 +254,7 @@ inline void prcReverb::process(const float* x, const double* xWide, const MixRun
   allpassRoundedWide<Unit>(allpass[1], v, vWide, n);
   combOutputs<Unit>(comb[0], vWide, work.c, n);
   combOutputs<Unit>(comb[1], vWide, work.d, n);
-  mixWetBlock<Unit>(0, n, xWide, mix, floatWet<Unit>{work.c, work.d}, finish);
+  mixWetBlock<Unit>(0, n, xWide, mix, floatWet{work.c, work.d}, finish);
 }
 
 }  // namespace tovra::reverb
