@@ -227,19 +227,8 @@ inline void jcReverb::process(const float* x, const double* xWide, const MixRun&
   allpassRounded<Unit>(allpass[1], v, v, n);
   double* vWide = work.diffusedWide;
   allpassRoundedWide<Unit>(allpass[2], v, vWide, n);
-  double* sum = work.sum;
-  combAccumulateInputs<Unit>(comb[0], vWide, sum, n, Sum::start);
-  for (std::size_t c = 1; c + 1 < comb.size(); ++c) {
-    combAccumulateInputs<Unit>(comb[c], vWide, sum, n, Sum::add);
-  }
-  // The last comb completes the sum and rounds it where the output delays take it.
   float* f = work.diffused;  // the all-passes' output is no longer needed
-  combTicks<Unit>(
-      comb.back(), vWide, n,
-      [&]<class V>(int i, const lanes::FloatOf<V>& loopInput, const lanes::FloatOf<V>&) {
-        lanes::storeFloats(
-            f + i, lanes::narrow(lanes::load<V>(sum + i) + lanes::widenFloats<Unit>(loopInput)));
-      });
+  combBankInputSum<Unit>(comb, vWide, f, n);
   delayBlock<Unit>(output[0], f, work.a, n);
   delayBlock<Unit>(output[1], f, work.b, n);
   mixWetBlock<Unit>(0, n, xWide, mix, floatWet{work.a, work.b}, finish);

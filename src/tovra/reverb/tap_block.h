@@ -13,6 +13,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <type_traits>
 
 #include "tovra/reverb/lanes.h"
@@ -50,11 +52,13 @@ template <class Unit, class Side = lanes::noSideWork>
 inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum, int n, Sum mode,
                                   Side&& side = Side{}) noexcept;
 
-// combTicks with sum[i] += the loop input in 64 bits (the JC reverberator collects what enters
-// its combs).
-template <class Unit>
-inline void combAccumulateInputs(combTap& comb, const double* xWide, double* sum, int n,
-                                 Sum mode) noexcept;
+// n ticks of a bank of combs all fed with x[i] (`xWide`, widened), stepped together in one
+// loop: out[i] = the sum of the ticks' loop inputs, formed in 64 bits from zero in the bank's
+// order and rounded to float (the JC reverberator collects what enters its combs). The sum stays
+// in registers, and the bank makes one pass instead of one per comb.
+template <class Unit, std::size_t K>
+inline void combBankInputSum(std::array<combTap, K>& combs, const double* xWide, float* out,
+                             int n) noexcept;
 
 // combTicks with out[i] = the comb's output.
 template <class Unit>
@@ -89,56 +93,118 @@ using lanes::loadFloats;
 using lanes::store;
 using lanes::storeFloats;
 
-// Splits n ticks of `t` into pieces and calls piece(read, write, offset, count) for each:
-// `read` points at the value the piece's first tick reads (the one written `length` ticks
-// before it), `write` at the slot its first tick writes, and neither range of `count`
-// samples leaves the buffer. Moves the write position on after each piece.
-template <class Piece>
-inline void forEachPiece(tap& t, int n, Piece&& piece) noexcept {
-  float* buffer = t.line.Samples();
-  const int size = t.line.Len();
-  const int length = t.length;  // 1 <= length < size, kept by setLength
-  int write = t.line.WritePos();
-  int read = write >= length ? write - length : write - length + size;
-  // Both positions move on together; a piece ends where the first of them reaches the end of
-  // the buffer. Plain two-way minima: a call of a few samples spends more on this set-up than
-  // on its ticks, and a minimum over a list compiles to a loop.
+// The loops over the taps of a joint step are unrolled (`#pragma GCC unroll`): left as loops, they
+// keep the taps' pointers in memory and step through them one by one inside every vector step.
+
+// Splits n ticks of every tap in `taps` into pieces and calls piece(read, write, offset, count)
+// for each: `read[k]` points at the value tap k's first tick of the piece reads (the one written
+// `length` ticks before it), `write[k]` at the slot that tick writes, and no range of `count`
+// samples leaves its buffer. Moves every write position on after each piece. Taps that one loop
+// steps together share its pieces, so a piece ends where any of them reaches the end of its
+// buffer.
+template <std::size_t K, class Piece>
+inline void forEachJointPiece(const std::array<tap*, K>& taps, int n, Piece&& piece) noexcept {
+  std::array<float*, K> buffer;
+  std::array<int, K> size;
+  std::array<int, K> length;
+  std::array<int, K> write;
+  std::array<int, K> read;
+#pragma GCC unroll 8
+  for (std::size_t k = 0; k < K; ++k) {
+    buffer[k] = taps[k]->line.Samples();
+    size[k] = taps[k]->line.Len();
+    length[k] = taps[k]->length;  // 1 <= length < size, kept by setLength
+    write[k] = taps[k]->line.WritePos();
+    read[k] = write[k] >= length[k] ? write[k] - length[k] : write[k] - length[k] + size[k];
+  }
+  // Both positions of a tap move on together; a piece ends where the first of them reaches the
+  // end of the buffer. Plain two-way minima: a call of a few samples spends more on this set-up
+  // than on its ticks, and a minimum over a list compiles to a loop.
   for (int done = 0; done < n;) {
-    const int count = std::min(std::min(n - done, length), size - std::max(write, read));
-    piece(buffer + read, buffer + write, done, count);
-    t.line.AdvanceWrite(count);
+    int count = n - done;
+    std::array<const float*, K> reads;
+    std::array<float*, K> writes;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) {
+      count = std::min(count, std::min(length[k], size[k] - std::max(write[k], read[k])));
+      reads[k] = buffer[k] + read[k];
+      writes[k] = buffer[k] + write[k];
+    }
+    piece(reads, writes, done, count);
     done += count;
-    write = t.line.WritePos();
-    read += count;
-    if (read == size) read = 0;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) {
+      taps[k]->line.AdvanceWrite(count);
+      write[k] = taps[k]->line.WritePos();
+      read[k] += count;
+      if (read[k] == size[k]) read[k] = 0;
+    }
   }
 }
 
-// Runs body.operator()<V>(i, previous) over every tick of a piece, where `previous` is the
-// tap's output one tick earlier: `last` for the piece's first tick (after a length change that
-// kept the buffer it need not be in the buffer), the value read one slot before after that.
-// The first four ticks run as one vector too, with `last` put into its first lane, unless the
-// piece starts at the buffer's first slot: then the vector steps start at the second tick. So
-// a run's vectors usually cover the same four samples as the next stage's, which can then take
-// each one straight from the store that wrote it. `side` runs beside the loop
-// (lanes::forEachLane).
-template <class Unit, class Body, class Side>
-inline void forEachTick(const tap& t, const float* read, int count, Body&& body,
-                        Side&& side) noexcept {
+// forEachJointPiece for one tap: piece(read, write, offset, count).
+template <class Piece>
+inline void forEachPiece(tap& t, int n, Piece&& piece) noexcept {
+  forEachJointPiece(std::array<tap*, 1>{&t}, n,
+                    [&](const std::array<const float*, 1>& read, const std::array<float*, 1>& write,
+                        int offset, int count) { piece(read[0], write[0], offset, count); });
+}
+
+// Runs body.operator()<V>(i, previous) over every tick of a piece of the taps in `taps`, where
+// `previous[k]` is tap k's output one tick earlier: `last` for the piece's first tick (after a
+// length change that kept the buffer it need not be in the buffer), the value read one slot
+// before after that. The first four ticks run as one vector too, with `last` put into its first
+// lane, unless the piece starts at the first slot of a buffer: then the vector steps start at
+// the second tick. So a run's vectors usually cover the same four samples as the next stage's,
+// which can then take each one straight from the store that wrote it. `side` runs beside the
+// loop (lanes::forEachLane).
+template <class Unit, std::size_t K, class Body, class Side>
+inline void forEachJointTick(const std::array<tap*, K>& taps,
+                             const std::array<const float*, K>& read, int count, Body&& body,
+                             Side&& side) noexcept {
   int first = 1;
   if constexpr (!std::is_same_v<Unit, lanes::Scalar>) {
-    if (count >= lanes::kWidth && read != t.line.Samples()) {
-      lanes::WideFloat previous = loadFloats<lanes::Wide>(read - 1);
-      previous[0] = t.last;
+    bool inside = count >= lanes::kWidth;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) inside = inside && read[k] != taps[k]->line.Samples();
+    if (inside) {
+      std::array<lanes::WideFloat, K> previous;
+#pragma GCC unroll 8
+      for (std::size_t k = 0; k < K; ++k) {
+        previous[k] = loadFloats<lanes::Wide>(read[k] - 1);
+        previous[k][0] = taps[k]->last;
+      }
       body.template operator()<lanes::Wide>(0, previous);
       side();
       first = lanes::kWidth;
     }
   }
-  if (first == 1) body.template operator()<double>(0, t.last);
+  if (first == 1) {
+    std::array<float, K> previous;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) previous[k] = taps[k]->last;
+    body.template operator()<double>(0, previous);
+  }
   lanes::forEachLane<Unit>(
       first, count,
-      [&]<class V>(int i) { body.template operator()<V>(i, loadFloats<V>(read + i - 1)); }, side);
+      [&]<class V>(int i) {
+        std::array<FloatOf<V>, K> previous;
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k < K; ++k) previous[k] = loadFloats<V>(read[k] + i - 1);
+        body.template operator()<V>(i, previous);
+      },
+      side);
+}
+
+// forEachJointTick for one tap: body.operator()<V>(i, previous).
+template <class Unit, class Body, class Side>
+inline void forEachTick(tap& t, const float* read, int count, Body&& body, Side&& side) noexcept {
+  forEachJointTick<Unit>(
+      std::array<tap*, 1>{&t}, std::array<const float*, 1>{read}, count,
+      [&]<class V>(int i, const std::array<FloatOf<V>, 1>& previous) {
+        body.template operator()<V>(i, previous[0]);
+      },
+      side);
 }
 
 }  // namespace block_detail
@@ -202,15 +268,41 @@ inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum
       side);
 }
 
-template <class Unit>
-inline void combAccumulateInputs(combTap& comb, const double* xWide, double* sum, int n,
-                                 Sum mode) noexcept {
+template <class Unit, std::size_t K>
+inline void combBankInputSum(std::array<combTap, K>& combs, const double* xWide, float* out,
+                             int n) noexcept {
   using namespace block_detail;
-  combTicks<Unit>(comb, xWide, n,
-                  [&]<class V>(int i, const FloatOf<V>& loopInput, const FloatOf<V>&) {
-                    const V before = mode == Sum::start ? V{} : load<V>(sum + i);
-                    store(sum + i, before + lanes::widenFloats<Unit>(loopInput));
-                  });
+  std::array<tap*, K> taps;
+  std::array<double, K> feedback;
+#pragma GCC unroll 8
+  for (std::size_t k = 0; k < K; ++k) {
+    taps[k] = &combs[k];
+    feedback[k] = f64(combs[k].feedback);
+  }
+  forEachJointPiece(taps, n,
+                    [&](const std::array<const float*, K>& read, const std::array<float*, K>& write,
+                        int offset, int count) {
+                      const double* in = xWide + offset;
+                      float* sums = out + offset;
+                      forEachJointTick<Unit>(
+                          taps, read, count,
+                          [&]<class V>(int i, const std::array<FloatOf<V>, K>& previous) {
+                            const V x = load<V>(in + i);
+                            V sum{};  // 0 + the first loop input: the per-sample step's sum, signed
+                                      // zeros included
+#pragma GCC unroll 8
+                            for (std::size_t k = 0; k < K; ++k) {
+                              const FloatOf<V> loopInput = lanes::narrow(
+                                  feedback[k] * lanes::widenFloats<Unit>(previous[k]) + x);
+                              storeFloats(write[k] + i, loopInput);
+                              sum = sum + lanes::widenFloats<Unit>(loopInput);
+                            }
+                            storeFloats(sums + i, lanes::narrow(sum));
+                          },
+                          lanes::noSideWork{});
+#pragma GCC unroll 8
+                      for (std::size_t k = 0; k < K; ++k) combs[k].last = read[k][count - 1];
+                    });
 }
 
 template <class Unit>
