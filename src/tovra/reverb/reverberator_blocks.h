@@ -228,7 +228,7 @@ inline void jcReverb::process(const float* x, const double* xWide, const MixRun&
   double* vWide = work.diffusedWide;
   allpassRoundedWide<Unit>(allpass[2], v, vWide, n);
   float* f = work.diffused;  // the all-passes' output is no longer needed
-  combBankInputSum<Unit>(comb, vWide, f, n);
+  combBankInputSum<Unit>(std::array{&comb[0], &comb[1], &comb[2], &comb[3]}, vWide, f, n);
   delayBlock<Unit>(output[0], f, work.a, n);
   delayBlock<Unit>(output[1], f, work.b, n);
   mixWetBlock<Unit>(0, n, xWide, mix, floatWet{work.a, work.b}, finish);
@@ -241,8 +241,7 @@ inline void prcReverb::process(const float* x, const double* xWide, const MixRun
   allpassRounded<Unit>(allpass[0], x, v, n);
   double* vWide = work.diffusedWide;
   allpassRoundedWide<Unit>(allpass[1], v, vWide, n);
-  combOutputs<Unit>(comb[0], vWide, work.c, n);
-  combOutputs<Unit>(comb[1], vWide, work.d, n);
+  combBankOutputs<Unit>(std::array{&comb[0], &comb[1]}, vWide, std::array{work.c, work.d}, n);
   mixWetBlock<Unit>(0, n, xWide, mix, floatWet{work.c, work.d}, finish);
 }
 

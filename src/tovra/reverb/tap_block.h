@@ -35,6 +35,12 @@ template <class Unit, class Use, class Side = lanes::noSideWork>
 inline void combTicks(combTap& comb, const double* xWide, int n, Use&& use,
                       Side&& side = Side{}) noexcept;
 
+// combTicks for a bank of combs all fed with x[i], stepped together in one loop: hands
+// use.operator()<V>(i, loopInputs, outputs) the ticks' values, indexed like the bank.
+template <class Unit, std::size_t K, class Use, class Side = lanes::noSideWork>
+inline void combBankTicks(const std::array<combTap*, K>& combs, const double* xWide, int n,
+                          Use&& use, Side&& side = Side{}) noexcept;
+
 // n ticks of an all-pass section fed with x[i]: use.operator()<V>(i, diffused) gets each tick's
 // 64-bit result.
 template <class Unit, class Use, class Side = lanes::noSideWork>
@@ -57,12 +63,13 @@ inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum
 // order and rounded to float (the JC reverberator collects what enters its combs). The sum stays
 // in registers, and the bank makes one pass instead of one per comb.
 template <class Unit, std::size_t K>
-inline void combBankInputSum(std::array<combTap, K>& combs, const double* xWide, float* out,
+inline void combBankInputSum(const std::array<combTap*, K>& combs, const double* xWide, float* out,
                              int n) noexcept;
 
-// combTicks with out[i] = the comb's output.
-template <class Unit>
-inline void combOutputs(combTap& comb, const double* xWide, float* out, int n) noexcept;
+// n ticks of a bank of combs all fed with x[i], stepped together: out[k][i] = comb k's output.
+template <class Unit, std::size_t K>
+inline void combBankOutputs(const std::array<combTap*, K>& combs, const double* xWide,
+                            const std::array<float*, K>& out, int n) noexcept;
 
 // out[i] = f32(allpass.diffuse(x[i])) for n samples; out may be x.
 template <class Unit, class Side = lanes::noSideWork>
@@ -209,28 +216,53 @@ inline void forEachTick(tap& t, const float* read, int count, Body&& body, Side&
 
 }  // namespace block_detail
 
-// n ticks of a comb: writes each loop input feedback · previous + x[i] (formed in 64 bits,
-// rounded once) and hands use(i, loopInput, output) each tick's values.
+// n ticks of a bank of combs all fed with x[i]: writes each comb's loop input feedback ·
+// previous + x[i] (formed in 64 bits, rounded once) and hands use(i, loopInputs, outputs) each
+// tick's values, indexed like the bank.
+template <class Unit, std::size_t K, class Use, class Side>
+inline void combBankTicks(const std::array<combTap*, K>& combs, const double* xWide, int n,
+                          Use&& use, Side&& side) noexcept {
+  using namespace block_detail;
+  std::array<tap*, K> taps;
+  std::array<double, K> feedback;
+#pragma GCC unroll 8
+  for (std::size_t k = 0; k < K; ++k) {
+    taps[k] = combs[k];
+    feedback[k] = f64(combs[k]->feedback);
+  }
+  forEachJointPiece(taps, n, [&](const auto& read, const auto& write, int offset, int count) {
+    const double* in = xWide + offset;
+    auto tick = [&]<class V>(int i, const std::array<FloatOf<V>, K>& previous) {
+      const V x = load<V>(in + i);
+      std::array<FloatOf<V>, K> loopInputs;
+      std::array<FloatOf<V>, K> outputs;
+#pragma GCC unroll 8
+      for (std::size_t k = 0; k < K; ++k) {
+        // Loaded before the store: with a buffer of length + 1 the write slots of this tick's
+        // lanes are the read slots of the lanes before them.
+        outputs[k] = loadFloats<V>(read[k] + i);
+        loopInputs[k] = lanes::narrow(feedback[k] * lanes::widenFloats<Unit>(previous[k]) + x);
+        storeFloats(write[k] + i, loopInputs[k]);
+      }
+      use.template operator()<V>(offset + i, loopInputs, outputs);
+    };
+    forEachJointTick<Unit>(taps, read, count, tick, side);
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) combs[k]->last = read[k][count - 1];
+  });
+}
+
+// combBankTicks for one comb.
 template <class Unit, class Use, class Side>
 inline void combTicks(combTap& comb, const double* xWide, int n, Use&& use, Side&& side) noexcept {
-  using namespace block_detail;
-  const double feedback = f64(comb.feedback);
-  forEachPiece(comb, n, [&](const float* read, float* write, int offset, int count) {
-    const double* in = xWide + offset;
-    forEachTick<Unit>(
-        comb, read, count,
-        [&]<class V>(int i, const FloatOf<V>& previous) {
-          // Loaded before the store: with a buffer of length + 1 the write slots of this tick's
-          // lanes are the read slots of the lanes before them.
-          const FloatOf<V> output = loadFloats<V>(read + i);
-          const FloatOf<V> loopInput =
-              lanes::narrow(feedback * lanes::widenFloats<Unit>(previous) + load<V>(in + i));
-          storeFloats(write + i, loopInput);
-          use.template operator()<V>(offset + i, loopInput, output);
-        },
-        side);
-    comb.last = read[count - 1];
-  });
+  using block_detail::FloatOf;
+  combBankTicks<Unit>(
+      std::array<combTap*, 1>{&comb}, xWide, n,
+      [&]<class V>(int i, const std::array<FloatOf<V>, 1>& loopInput,
+                   const std::array<FloatOf<V>, 1>& output) {
+        use.template operator()<V>(i, loopInput[0], output[0]);
+      },
+      side);
 }
 
 // n ticks of an all-pass section: use(i, diffused) gets each tick's 64-bit result.
@@ -269,48 +301,29 @@ inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum
 }
 
 template <class Unit, std::size_t K>
-inline void combBankInputSum(std::array<combTap, K>& combs, const double* xWide, float* out,
+inline void combBankInputSum(const std::array<combTap*, K>& combs, const double* xWide, float* out,
                              int n) noexcept {
-  using namespace block_detail;
-  std::array<tap*, K> taps;
-  std::array<double, K> feedback;
+  using block_detail::FloatOf;
+  auto sum = [&]<class V>(int i, const std::array<FloatOf<V>, K>& loopInputs,
+                          const std::array<FloatOf<V>, K>&) {
+    V total{};  // 0 + the first loop input: the per-sample step's sum, signed zeros included
 #pragma GCC unroll 8
-  for (std::size_t k = 0; k < K; ++k) {
-    taps[k] = &combs[k];
-    feedback[k] = f64(combs[k].feedback);
-  }
-  forEachJointPiece(taps, n,
-                    [&](const std::array<const float*, K>& read, const std::array<float*, K>& write,
-                        int offset, int count) {
-                      const double* in = xWide + offset;
-                      float* sums = out + offset;
-                      forEachJointTick<Unit>(
-                          taps, read, count,
-                          [&]<class V>(int i, const std::array<FloatOf<V>, K>& previous) {
-                            const V x = load<V>(in + i);
-                            V sum{};  // 0 + the first loop input: the per-sample step's sum, signed
-                                      // zeros included
-#pragma GCC unroll 8
-                            for (std::size_t k = 0; k < K; ++k) {
-                              const FloatOf<V> loopInput = lanes::narrow(
-                                  feedback[k] * lanes::widenFloats<Unit>(previous[k]) + x);
-                              storeFloats(write[k] + i, loopInput);
-                              sum = sum + lanes::widenFloats<Unit>(loopInput);
-                            }
-                            storeFloats(sums + i, lanes::narrow(sum));
-                          },
-                          lanes::noSideWork{});
-#pragma GCC unroll 8
-                      for (std::size_t k = 0; k < K; ++k) combs[k].last = read[k][count - 1];
-                    });
+    for (std::size_t k = 0; k < K; ++k) total = total + lanes::widenFloats<Unit>(loopInputs[k]);
+    lanes::storeFloats(out + i, lanes::narrow(total));
+  };
+  combBankTicks<Unit>(combs, xWide, n, sum, lanes::noSideWork{});
 }
 
-template <class Unit>
-inline void combOutputs(combTap& comb, const double* xWide, float* out, int n) noexcept {
-  using namespace block_detail;
-  combTicks<Unit>(comb, xWide, n, [&]<class V>(int i, const FloatOf<V>&, const FloatOf<V>& output) {
-    storeFloats(out + i, output);
-  });
+template <class Unit, std::size_t K>
+inline void combBankOutputs(const std::array<combTap*, K>& combs, const double* xWide,
+                            const std::array<float*, K>& out, int n) noexcept {
+  using block_detail::FloatOf;
+  auto keep = [&]<class V>(int i, const std::array<FloatOf<V>, K>&,
+                           const std::array<FloatOf<V>, K>& outputs) {
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) lanes::storeFloats(out[k] + i, outputs[k]);
+  };
+  combBankTicks<Unit>(combs, xWide, n, keep, lanes::noSideWork{});
 }
 
 template <class Unit, class Side>
