@@ -257,24 +257,24 @@ struct chunkIO {
   double* left;  // the widened inputs
   double* right;
 
-  // Widens both inputs and hands each pair to reverberatorInputs.operator()<V>(i, left, right),
-  // which forms the reverberators' inputs in the same loop.
+  // Widens both inputs and hands each pair, as read, to
+  // reverberatorInputs.operator()<V>(i, left, right), which forms the reverberators' inputs in
+  // the same loop.
   template <class Inputs>
   void readInputs(Inputs&& reverberatorInputs) const noexcept {
     lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-      const V l = lanes::loadFloat<Unit, V>(inL + i);
-      const V r = lanes::loadFloat<Unit, V>(inR + i);
-      lanes::store(left + i, l);
-      lanes::store(right + i, r);
+      const lanes::FloatOf<V> l = lanes::loadFloats<V>(inL + i);
+      const lanes::FloatOf<V> r = lanes::loadFloats<V>(inR + i);
+      lanes::store(left + i, lanes::widenFloats<Unit>(l));
+      lanes::store(right + i, lanes::widenFloats<Unit>(r));
       reverberatorInputs.template operator()<V>(i, l, r);
     });
   }
-  // A reverberator's input as float and widened again (the form its 64-bit stages take).
+  // A reverberator's input as float and widened (the form its 64-bit stages take).
   template <class V>
-  static void input(float* single, double* wide, int i, const V& value) noexcept {
-    const lanes::FloatOf<V> rounded = lanes::narrow(value);
-    lanes::storeFloats(single + i, rounded);
-    lanes::store(wide + i, lanes::widenFloats<Unit>(rounded));
+  static void input(float* single, double* wide, int i, const lanes::FloatOf<V>& value) noexcept {
+    lanes::storeFloats(single + i, value);
+    lanes::store(wide + i, lanes::widenFloats<Unit>(value));
   }
   // The output step, in the reverberator's last loop: every input was read before, so an output
   // may share a buffer with an input.
@@ -309,7 +309,7 @@ inline bool reverbDSP::processChunk(Algorithm algorithm, const float* inL, const
   }
   // A value outside the table, no reverberator: the wet pair is (0, 0), leaving the direct
   // share.
-  io.readInputs([&]<class V>(int, const V&, const V&) {});
+  io.readInputs([&]<class V>(int, const lanes::FloatOf<V>&, const lanes::FloatOf<V>&) {});
   lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) { io.output(i, V{}, V{}); });
   return true;
 }
@@ -321,8 +321,11 @@ inline void reverbDSP::processSingleChunk(Algorithm algorithm, const chunkIO<Uni
   using lanes::FloatOf;
   float* first = work.first;
   double* firstWide = work.firstWide;
-  io.readInputs([&]<class V>(int i, const V& l, const V& r) {
-    chunkIO<Unit>::input(first, firstWide, i, 0.5 * (l + r));
+  // The mono sum in float arithmetic: the 64-bit sum and half rounded once to float give the
+  // same bits (53 bits are enough for a sum of two floats to round twice without error, a sum
+  // small enough for halving to round is exact, and inputs within kInputLimit cannot overflow).
+  io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
+    chunkIO<Unit>::template input<V>(first, firstWide, i, 0.5f * (l + r));
   });
   auto singleOutput = [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
     io.output(i, lanes::widenFloats<Unit>(wetLeft), lanes::widenFloats<Unit>(wetRight));
@@ -348,9 +351,10 @@ inline void reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit
   double* firstWide = work.firstWide;
   float* second = work.second;
   double* secondWide = work.secondWide;
-  io.readInputs([&]<class V>(int i, const V& l, const V& r) {
-    chunkIO<Unit>::input(first, firstWide, i, l + r);
-    chunkIO<Unit>::input(second, secondWide, i, l - r);
+  // Sum and difference in float arithmetic: the same bits as the 64-bit ones rounded to float.
+  io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
+    chunkIO<Unit>::template input<V>(first, firstWide, i, l + r);
+    chunkIO<Unit>::template input<V>(second, secondWide, i, l - r);
   });
   float* jcLeft = work.wetLeft;
   float* jcRight = work.wetRight;
