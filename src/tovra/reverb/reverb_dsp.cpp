@@ -356,8 +356,11 @@ inline void reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit
     chunkIO<Unit>::template input<V>(first, firstWide, i, l + r);
     chunkIO<Unit>::template input<V>(second, secondWide, i, l - r);
   });
-  float* jcLeft = work.wetLeft;
-  float* jcRight = work.wetRight;
+  // JC's wet signals wait in the output buffers: every input has been read by now, and the
+  // output step reads each one just before it writes the same sample, so the chunk touches no
+  // further memory for them (the two reverberators' delays already fill the data cache).
+  float* jcLeft = io.outL;
+  float* jcRight = io.outR;
   jc.template process<Unit>(
       first, firstWide, mix, n,
       [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {

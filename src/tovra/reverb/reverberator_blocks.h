@@ -229,9 +229,11 @@ inline void jcReverb::process(const float* x, const double* xWide, const MixRun&
   allpassRoundedWide<Unit>(allpass[2], v, vWide, n);
   float* f = work.diffused;  // the all-passes' output is no longer needed
   combBankInputSum<Unit>(std::array{&comb[0], &comb[1], &comb[2], &comb[3]}, vWide, f, n);
-  delayBlock<Unit>(output[0], f, work.a, n);
-  delayBlock<Unit>(output[1], f, work.b, n);
-  mixWetBlock<Unit>(0, n, xWide, mix, floatWet{work.a, work.b}, finish);
+  // The output delays hand what they read straight to the last step.
+  delayBankPieces(std::array<tap*, 2>{&output[0], &output[1]}, f, n,
+                  [&](int start, int end, const auto& delayed) {
+                    mixWetBlock<Unit>(start, end, xWide, mix, delayed, finish);
+                  });
 }
 
 template <class Unit, class Finish>

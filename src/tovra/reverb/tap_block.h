@@ -86,9 +86,13 @@ template <class Unit, class Side = lanes::noSideWork>
 inline void allpassFull(tap& allpass, const float* x, double* out, int n,
                         Side&& side = Side{}) noexcept;
 
-// out[i] = delay.tick(x[i]) for n samples; out must not overlap x.
-template <class Unit>
-inline void delayBlock(tap& delay, const float* x, float* out, int n) noexcept;
+// n ticks of a bank of delays all fed with x[i], stepped together where their outputs are used:
+// calls run(start, end, delayed) for each piece [start, end) of the n samples, where
+// delayed.operator()<V>(i) ticks every delay at sample i and returns their outputs, indexed like
+// the bank. run must call it once for each sample of the piece, in order.
+template <std::size_t K, class Run>
+inline void delayBankPieces(const std::array<tap*, K>& delays, const float* x, int n,
+                            Run&& run) noexcept;
 
 // Definitions.
 
@@ -349,20 +353,37 @@ inline void allpassFull(tap& allpass, const float* x, double* out, int n, Side&&
       allpass, x, n, [&]<class V>(int i, const V& diffused) { store(out + i, diffused); }, side);
 }
 
-template <class Unit>
-inline void delayBlock(tap& delay, const float* x, float* out, int n) noexcept {
+// The ticks of one piece of a delay bank, for delayBankPieces.
+template <std::size_t K>
+struct delayedTicks {
+  const float* x;
+  const std::array<const float*, K>& read;
+  const std::array<float*, K>& write;
+  int offset;  // the piece's first sample
+
+  template <class V>
+  std::array<lanes::FloatOf<V>, K> operator()(int i) const noexcept {
+    const int tick = i - offset;
+    std::array<lanes::FloatOf<V>, K> delayed;
+    // Loaded before the stores: with a buffer of length + 1 the write slot of tick i + 1 is the
+    // read slot of tick i.
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) delayed[k] = lanes::loadFloats<V>(read[k] + tick);
+    const lanes::FloatOf<V> in = lanes::loadFloats<V>(x + i);
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) lanes::storeFloats(write[k] + tick, in);
+    return delayed;
+  }
+};
+
+template <std::size_t K, class Run>
+inline void delayBankPieces(const std::array<tap*, K>& delays, const float* x, int n,
+                            Run&& run) noexcept {
   using namespace block_detail;
-  forEachPiece(delay, n, [&](const float* read, float* write, int offset, int count) {
-    const float* in = x + offset;
-    float* result = out + offset;
-    lanes::forEachLane<Unit>(0, count, [&]<class V>(int i) {
-      // Loaded before the store: with a buffer of length + 1 the write slot of tick i + 1 is the
-      // read slot of tick i.
-      const FloatOf<V> delayed = loadFloats<V>(read + i);
-      storeFloats(write + i, loadFloats<V>(in + i));
-      storeFloats(result + i, delayed);
-    });
-    delay.last = read[count - 1];
+  forEachJointPiece(delays, n, [&](const auto& read, const auto& write, int offset, int count) {
+    run(offset, offset + count, delayedTicks<K>{x, read, write, offset});
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) delays[k]->last = read[k][count - 1];
   });
 }
 
