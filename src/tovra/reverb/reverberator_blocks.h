@@ -122,21 +122,14 @@ inline void mixWetBlock(int start, int end, const double* xWide, const MixRun& m
   }
 }
 
-// The wet pair of a reverberator whose wet signals are stored in 64 bits, or in 32.
+// The wet pair of a reverberator whose wet signals are stored in 64 bits. (The JC and PRC
+// reverberators hand mixWetBlock their 32-bit wet signals straight from their last taps.)
 struct wideWet {
   const double* left;
   const double* right;
   template <class V>
   std::pair<V, V> operator()(int i) const noexcept {
     return {lanes::load<V>(left + i), lanes::load<V>(right + i)};
-  }
-};
-struct floatWet {
-  const float* left;
-  const float* right;
-  template <class V>
-  std::pair<lanes::FloatOf<V>, lanes::FloatOf<V>> operator()(int i) const noexcept {
-    return {lanes::loadFloats<V>(left + i), lanes::loadFloats<V>(right + i)};
   }
 };
 
@@ -243,8 +236,11 @@ inline void prcReverb::process(const float* x, const double* xWide, const MixRun
   allpassRounded<Unit>(allpass[0], x, v, n);
   double* vWide = work.diffusedWide;
   allpassRoundedWide<Unit>(allpass[1], v, vWide, n);
-  combBankOutputs<Unit>(std::array{&comb[0], &comb[1]}, vWide, std::array{work.c, work.d}, n);
-  mixWetBlock<Unit>(0, n, xWide, mix, floatWet{work.c, work.d}, finish);
+  // The combs hand their outputs straight to the last step.
+  combBankPieces<Unit>(std::array{&comb[0], &comb[1]}, vWide, n,
+                       [&](int start, int end, const auto& outputs) {
+                         mixWetBlock<Unit>(start, end, xWide, mix, outputs, finish);
+                       });
 }
 
 }  // namespace tovra::reverb

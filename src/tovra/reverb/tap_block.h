@@ -66,10 +66,13 @@ template <class Unit, std::size_t K>
 inline void combBankInputSum(const std::array<combTap*, K>& combs, const double* xWide, float* out,
                              int n) noexcept;
 
-// n ticks of a bank of combs all fed with x[i], stepped together: out[k][i] = comb k's output.
-template <class Unit, std::size_t K>
-inline void combBankOutputs(const std::array<combTap*, K>& combs, const double* xWide,
-                            const std::array<float*, K>& out, int n) noexcept;
+// n ticks of a bank of combs all fed with x[i] (`xWide`, widened), stepped together where their
+// outputs are used: calls run(start, end, outputs) for each piece [start, end) of the n samples,
+// where outputs.operator()<V>(i) ticks every comb at sample i and returns their outputs, indexed
+// like the bank. run must call it once for each sample of the piece, in order.
+template <class Unit, std::size_t K, class Run>
+inline void combBankPieces(const std::array<combTap*, K>& combs, const double* xWide, int n,
+                           Run&& run) noexcept;
 
 // out[i] = f32(allpass.diffuse(x[i])) for n samples; out may be x.
 template <class Unit, class Side = lanes::noSideWork>
@@ -218,6 +221,56 @@ inline void forEachTick(tap& t, const float* read, int count, Body&& body, Side&
       side);
 }
 
+// Where the taps of a bank stand in one piece (forEachJointPiece): the slot each reads and
+// writes on the piece's first tick, and that tick's sample.
+template <std::size_t K>
+struct bankPiece {
+  const std::array<const float*, K>& read;
+  const std::array<float*, K>& write;
+  int offset;
+};
+
+// The pieces of a bank whose ticks a later stage takes one sample at a time: calls
+// run(start, end, ticks(piece)) for each piece, then sets each tap's `last`.
+template <std::size_t K, class Ticks, class Run>
+inline void forEachBankPiece(const std::array<tap*, K>& taps, int n, Ticks&& ticks,
+                             Run&& run) noexcept {
+  forEachJointPiece(taps, n, [&](const auto& read, const auto& write, int offset, int count) {
+    run(offset, offset + count, ticks(bankPiece<K>{read, write, offset}));
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) taps[k]->last = read[k][count - 1];
+  });
+}
+
+// A comb bank's taps and their loop gains in 64 bits.
+template <std::size_t K>
+struct combBankParts {
+  std::array<tap*, K> taps;
+  std::array<double, K> feedback;
+};
+template <std::size_t K>
+inline combBankParts<K> tapsAndFeedbacks(const std::array<combTap*, K>& combs) noexcept {
+  combBankParts<K> parts;
+#pragma GCC unroll 8
+  for (std::size_t k = 0; k < K; ++k) {
+    parts.taps[k] = combs[k];
+    parts.feedback[k] = f64(combs[k]->feedback);
+  }
+  return parts;
+}
+
+// One tick of a comb over the lanes of V: its output, read from `read` before the store (with a
+// buffer of length + 1 the write slots of these lanes are the read slots of the lanes before
+// them), and its loop input feedback · previous + x, formed in 64 bits, rounded once and stored
+// at `write`.
+template <class Unit, class V>
+inline void combLanes(double feedback, const FloatOf<V>& previous, const V& x, const float* read,
+                      float* write, FloatOf<V>& output, FloatOf<V>& loopInput) noexcept {
+  output = loadFloats<V>(read);
+  loopInput = lanes::narrow(feedback * lanes::widenFloats<Unit>(previous) + x);
+  storeFloats(write, loopInput);
+}
+
 }  // namespace block_detail
 
 // n ticks of a bank of combs all fed with x[i]: writes each comb's loop input feedback ·
@@ -227,13 +280,7 @@ template <class Unit, std::size_t K, class Use, class Side>
 inline void combBankTicks(const std::array<combTap*, K>& combs, const double* xWide, int n,
                           Use&& use, Side&& side) noexcept {
   using namespace block_detail;
-  std::array<tap*, K> taps;
-  std::array<double, K> feedback;
-#pragma GCC unroll 8
-  for (std::size_t k = 0; k < K; ++k) {
-    taps[k] = combs[k];
-    feedback[k] = f64(combs[k]->feedback);
-  }
+  const auto [taps, feedback] = block_detail::tapsAndFeedbacks(combs);
   forEachJointPiece(taps, n, [&](const auto& read, const auto& write, int offset, int count) {
     const double* in = xWide + offset;
     auto tick = [&]<class V>(int i, const std::array<FloatOf<V>, K>& previous) {
@@ -242,11 +289,8 @@ inline void combBankTicks(const std::array<combTap*, K>& combs, const double* xW
       std::array<FloatOf<V>, K> outputs;
 #pragma GCC unroll 8
       for (std::size_t k = 0; k < K; ++k) {
-        // Loaded before the store: with a buffer of length + 1 the write slots of this tick's
-        // lanes are the read slots of the lanes before them.
-        outputs[k] = loadFloats<V>(read[k] + i);
-        loopInputs[k] = lanes::narrow(feedback[k] * lanes::widenFloats<Unit>(previous[k]) + x);
-        storeFloats(write[k] + i, loopInputs[k]);
+        combLanes<Unit, V>(feedback[k], previous[k], x, read[k] + i, write[k] + i, outputs[k],
+                           loopInputs[k]);
       }
       use.template operator()<V>(offset + i, loopInputs, outputs);
     };
@@ -318,16 +362,59 @@ inline void combBankInputSum(const std::array<combTap*, K>& combs, const double*
   combBankTicks<Unit>(combs, xWide, n, sum, lanes::noSideWork{});
 }
 
+// The ticks of one piece of a comb bank, for combBankPieces.
 template <class Unit, std::size_t K>
-inline void combBankOutputs(const std::array<combTap*, K>& combs, const double* xWide,
-                            const std::array<float*, K>& out, int n) noexcept {
-  using block_detail::FloatOf;
-  auto keep = [&]<class V>(int i, const std::array<FloatOf<V>, K>&,
-                           const std::array<FloatOf<V>, K>& outputs) {
+struct combOutputTicks {
+  const std::array<combTap*, K>& combs;
+  const std::array<double, K>& feedback;
+  const double* xWide;
+  block_detail::bankPiece<K> piece;
+
+  template <class V>
+  std::array<lanes::FloatOf<V>, K> operator()(int i) const noexcept {
+    using lanes::FloatOf;
+    const int tick = i - piece.offset;
+    const V x = lanes::load<V>(xWide + i);
+    std::array<FloatOf<V>, K> outputs;
 #pragma GCC unroll 8
-    for (std::size_t k = 0; k < K; ++k) lanes::storeFloats(out[k] + i, outputs[k]);
-  };
-  combBankTicks<Unit>(combs, xWide, n, keep, lanes::noSideWork{});
+    for (std::size_t k = 0; k < K; ++k) {
+      FloatOf<V> loopInput;
+      block_detail::combLanes<Unit, V>(feedback[k], previous<V>(k, tick), x, piece.read[k] + tick,
+                                       piece.write[k] + tick, outputs[k], loopInput);
+    }
+    return outputs;
+  }
+
+  // Comb k's output one tick before `tick`: `last` before the piece's first tick (after a
+  // length change that kept the buffer it need not be in the buffer), then the slot before.
+  template <class V>
+  lanes::FloatOf<V> previous(std::size_t k, int tick) const noexcept {
+    if (tick > 0) [[likely]] {
+      return lanes::loadFloats<V>(piece.read[k] + tick - 1);
+    }
+    if constexpr (std::is_same_v<V, double>) {
+      return combs[k]->last;
+    } else {
+      // The first lanes' outputs moved up one lane, `last` in the first: the slot before the
+      // piece may lie outside the buffer.
+      const lanes::WideFloat outputs = lanes::loadFloats<V>(piece.read[k]);
+      lanes::WideFloat moved = __builtin_shufflevector(outputs, outputs, 0, 0, 1, 2);
+      moved[0] = combs[k]->last;
+      return moved;
+    }
+  }
+};
+
+template <class Unit, std::size_t K, class Run>
+inline void combBankPieces(const std::array<combTap*, K>& combs, const double* xWide, int n,
+                           Run&& run) noexcept {
+  const auto [taps, feedback] = block_detail::tapsAndFeedbacks(combs);
+  block_detail::forEachBankPiece(
+      taps, n,
+      [&](const block_detail::bankPiece<K>& piece) {
+        return combOutputTicks<Unit, K>{combs, feedback, xWide, piece};
+      },
+      run);
 }
 
 template <class Unit, class Side>
@@ -357,21 +444,19 @@ inline void allpassFull(tap& allpass, const float* x, double* out, int n, Side&&
 template <std::size_t K>
 struct delayedTicks {
   const float* x;
-  const std::array<const float*, K>& read;
-  const std::array<float*, K>& write;
-  int offset;  // the piece's first sample
+  block_detail::bankPiece<K> piece;
 
   template <class V>
   std::array<lanes::FloatOf<V>, K> operator()(int i) const noexcept {
-    const int tick = i - offset;
+    const int tick = i - piece.offset;
     std::array<lanes::FloatOf<V>, K> delayed;
     // Loaded before the stores: with a buffer of length + 1 the write slot of tick i + 1 is the
     // read slot of tick i.
 #pragma GCC unroll 8
-    for (std::size_t k = 0; k < K; ++k) delayed[k] = lanes::loadFloats<V>(read[k] + tick);
+    for (std::size_t k = 0; k < K; ++k) delayed[k] = lanes::loadFloats<V>(piece.read[k] + tick);
     const lanes::FloatOf<V> in = lanes::loadFloats<V>(x + i);
 #pragma GCC unroll 8
-    for (std::size_t k = 0; k < K; ++k) lanes::storeFloats(write[k] + tick, in);
+    for (std::size_t k = 0; k < K; ++k) lanes::storeFloats(piece.write[k] + tick, in);
     return delayed;
   }
 };
@@ -379,12 +464,12 @@ struct delayedTicks {
 template <std::size_t K, class Run>
 inline void delayBankPieces(const std::array<tap*, K>& delays, const float* x, int n,
                             Run&& run) noexcept {
-  using namespace block_detail;
-  forEachJointPiece(delays, n, [&](const auto& read, const auto& write, int offset, int count) {
-    run(offset, offset + count, delayedTicks<K>{x, read, write, offset});
-#pragma GCC unroll 8
-    for (std::size_t k = 0; k < K; ++k) delays[k]->last = read[k][count - 1];
-  });
+  block_detail::forEachBankPiece(
+      delays, n,
+      [&](const block_detail::bankPiece<K>& piece) {
+        return delayedTicks<K>{x, piece};
+      },
+      run);
 }
 
 }  // namespace tovra::reverb
