@@ -279,8 +279,8 @@ struct chunkIO {
   // The output step, in the reverberator's last loop: every input was read before, so an output
   // may share a buffer with an input.
   template <class V>
-  void output(int i, const V& wetLeft, const V& wetRight) const noexcept {
-    const double wetGain = f64(kOutputWet);
+  void output(int i, const V& wetLeft, const V& wetRight,
+              double wetGain = f64(kOutputWet)) const noexcept {
     const double directGain = f64(kOutputDirect);
     lanes::storeAsFloat(outL + i, wetGain * wetLeft + directGain * lanes::load<V>(left + i));
     lanes::storeAsFloat(outR + i, wetGain * wetRight + directGain * lanes::load<V>(right + i));
@@ -368,14 +368,17 @@ inline void reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit
         storeFloats(jcRight + i, wetRight);
       });
   // JC's left with the second reverberator's right and the other way round, halved in 64
-  // bits and rounded only by the output step.
+  // bits and rounded only by the output step. The halving goes into the output's wet gain:
+  // halving is exact in 64 bits, so (a + b) · (0.5 · gain) rounds the same product as
+  // (0.5 · (a + b)) · gain, with one multiply fewer.
+  const double halvedWetGain = 0.5 * f64(kOutputWet);
   auto blendOutput = [&]<class V>(int i, const FloatOf<V>& secondLeft,
                                   const FloatOf<V>& secondRight) {
-    io.output(i,
-              0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcLeft + i)) +
-                     lanes::widenFloats<Unit>(secondRight)),
-              0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcRight + i)) +
-                     lanes::widenFloats<Unit>(secondLeft)));
+    io.output(
+        i,
+        lanes::widenFloats<Unit>(loadFloats<V>(jcLeft + i)) + lanes::widenFloats<Unit>(secondRight),
+        lanes::widenFloats<Unit>(loadFloats<V>(jcRight + i)) + lanes::widenFloats<Unit>(secondLeft),
+        halvedWetGain);
   };
   if (algorithm == Algorithm::networkJcBlend) {
     network.template process<Unit>(second, secondWide, mix, n, blendOutput);
