@@ -280,8 +280,8 @@ template <class Unit, std::size_t K, class Use, class Side>
 inline void combBankTicks(const std::array<combTap*, K>& combs, const double* xWide, int n,
                           Use&& use, Side&& side) noexcept {
   using namespace block_detail;
-  const auto [taps, feedback] = block_detail::tapsAndFeedbacks(combs);
-  forEachJointPiece(taps, n, [&](const auto& read, const auto& write, int offset, int count) {
+  const combBankParts<K> bank = tapsAndFeedbacks(combs);
+  forEachJointPiece(bank.taps, n, [&](const auto& read, const auto& write, int offset, int count) {
     const double* in = xWide + offset;
     auto tick = [&]<class V>(int i, const std::array<FloatOf<V>, K>& previous) {
       const V x = load<V>(in + i);
@@ -289,12 +289,12 @@ inline void combBankTicks(const std::array<combTap*, K>& combs, const double* xW
       std::array<FloatOf<V>, K> outputs;
 #pragma GCC unroll 8
       for (std::size_t k = 0; k < K; ++k) {
-        combLanes<Unit, V>(feedback[k], previous[k], x, read[k] + i, write[k] + i, outputs[k],
+        combLanes<Unit, V>(bank.feedback[k], previous[k], x, read[k] + i, write[k] + i, outputs[k],
                            loopInputs[k]);
       }
       use.template operator()<V>(offset + i, loopInputs, outputs);
     };
-    forEachJointTick<Unit>(taps, read, count, tick, side);
+    forEachJointTick<Unit>(bank.taps, read, count, tick, side);
 #pragma GCC unroll 8
     for (std::size_t k = 0; k < K; ++k) combs[k]->last = read[k][count - 1];
   });
@@ -408,11 +408,11 @@ struct combOutputTicks {
 template <class Unit, std::size_t K, class Run>
 inline void combBankPieces(const std::array<combTap*, K>& combs, const double* xWide, int n,
                            Run&& run) noexcept {
-  const auto [taps, feedback] = block_detail::tapsAndFeedbacks(combs);
+  const block_detail::combBankParts<K> bank = block_detail::tapsAndFeedbacks(combs);
   block_detail::forEachBankPiece(
-      taps, n,
+      bank.taps, n,
       [&](const block_detail::bankPiece<K>& piece) {
-        return combOutputTicks<Unit, K>{combs, feedback, xWide, piece};
+        return combOutputTicks<Unit, K>{combs, bank.feedback, xWide, piece};
       },
       run);
 }
