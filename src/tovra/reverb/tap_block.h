@@ -6,7 +6,10 @@
 //
 // A run touches the ring in contiguous pieces: a piece is never longer than the tap's length,
 // so every value it reads was written before the piece began, and never crosses the end of
-// the buffer. The routines need a line (length >= 1) and never allocate.
+// the buffer. Taps fed the same signal can step together as a bank, in pieces that are pieces
+// of each of them: one pass instead of one per tap, and a bank can hand what it reads straight
+// to the next stage instead of storing it. The routines need a line (length >= 1) and never
+// allocate.
 //
 // Everything here is inline: the engine compiles it once portably and once for AVX2 (see
 // reverb_dsp.cpp), so only the engine's source includes this header.
