@@ -62,7 +62,7 @@ TEST_F(RenderTest, FailuresAreOneLineWithStatusOneAndLeaveTheOutputAlone) {
        "mono.wav",
        "Gain: the point at 0.2 s is past the end of the output (0.125 s)"},
       {{}, "missing.wav", "missing.wav: "},
-      {{}, "low.wav", "setupProcessing(4000 Hz, 512 samples): refused"},
+      {{}, "low.wav", "setupProcessing(4000 Hz, 4096 samples): refused"},
       {{}, "three.wav", "three.wav: 3 channels, the plug-in takes 2"},
   };
   for (const Case& test : cases) {
@@ -100,6 +100,44 @@ TEST_F(RenderTest, MonoInputIsBothChannelsOfAStereoInput) {
     ASSERT_EQ(output.samples[2 * frame + 1], input.samples[frame]) << frame;
   }
   EXPECT_NE(mono.out.find("a.wav: 0.12 s, peak "), std::string::npos) << mono.out;
+}
+
+// Whatever the file's sample format and however its frames fall into the tool's read-ahead
+// pieces and the blocks, the plug-in receives exactly the floats libsndfile reads from it.
+TEST_F(RenderTest, EverySampleFormatArrivesAsLibsndfileReadsIt) {
+  struct Case {
+    int format;
+    int channels;
+    const char* block;
+  };
+  const Case cases[] = {
+      {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, "1000"},  {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, "37"},
+      {SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 2, "512"}, {SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, "777"},
+      {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, "4096"}, {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, "64"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << test.format << " × " << test.channels);
+    // Longer than one read-ahead piece; full scale both ways, where a wrong scale shows.
+    Sound sound = ramp(8000, test.channels, 40011);
+    sound.samples[0] = -1.0f;
+    sound.samples[1] = 32767.0f / 32768.0f;
+    sound.format = test.format;
+    WriteSound(scratch.path("in.sound"), sound);
+    ToolResult result = RunTool(render(scratch.path("in.sound"), scratch.path("out.wav"),
+                                       {"--tail", "0", "--block", test.block}));
+    ASSERT_EQ(result.status, 0) << result.err;
+    Sound input = ReadSound(scratch.path("in.sound"));
+    Sound output = ReadSound(scratch.path("out.wav"));
+    ASSERT_EQ(output.frames(), input.frames());
+    for (size_t frame = 0; frame < input.frames(); ++frame) {
+      for (size_t channel = 0; channel < 2; ++channel) {
+        const size_t source = std::min(channel, static_cast<size_t>(test.channels - 1));
+        ASSERT_EQ(output.samples[2 * frame + channel],
+                  input.samples[frame * static_cast<size_t>(test.channels) + source])
+            << frame << ", channel " << channel;
+      }
+    }
+  }
 }
 
 TEST_F(RenderTest, TailOfSilenceIsAppended) {

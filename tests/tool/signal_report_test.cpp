@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -22,14 +23,31 @@ std::vector<float> quietRamp(size_t samples) {
 
 TEST(SignalReport, ANaNAnywhereIsFullScale) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (size_t at : {0u, 1u, 2u, 3u, 5u, 62u, 63u, 64u, 130u}) {
-    SCOPED_TRACE("NaN at sample " + std::to_string(at));
-    std::vector<float> sound = quietRamp(134);  // 67 stereo frames: windows of 32 and a rest
-    sound[at] = nan;
-    SignalReport report(2, 67);
-    report.Add(sound.data(), 67);
-    EXPECT_EQ(report.peak(), 1.0);
+  const float infinity = std::numeric_limits<float>::infinity();
+  struct Case {
+    size_t frames;
+    size_t at;
+  };
+  // 67 stereo frames: windows of 32 and a rest; 300: windows taken several at a time, then one
+  // by one, then a rest. An infinity beside the NaN must not hide it.
+  const Case cases[] = {{67, 0},    {67, 1},    {67, 2},    {67, 3},    {67, 5},    {67, 62},
+                        {67, 63},   {67, 64},   {67, 130},  {300, 0},   {300, 67},  {300, 191},
+                        {300, 255}, {300, 256}, {300, 317}, {300, 511}, {300, 512}, {300, 599}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE("NaN at sample " + std::to_string(test.at) + " of " +
+                 std::to_string(2 * test.frames));
+    std::vector<float> sound = quietRamp(2 * test.frames);
+    sound[test.at] = nan;
+    sound[test.at ^ 1] = infinity;
+    SignalReport report(2, test.frames);
+    report.Add(sound.data(), test.frames);
+    EXPECT_TRUE(std::isinf(report.peak()));
     EXPECT_TRUE(std::isnan(report.rms()));
+    // Without the infinity, the NaN alone is full scale.
+    sound[test.at ^ 1] = 0.0f;
+    SignalReport alone(2, test.frames);
+    alone.Add(sound.data(), test.frames);
+    EXPECT_EQ(alone.peak(), 1.0);
   }
 }
 
@@ -53,6 +71,36 @@ TEST(SignalReport, PeakAndRmsWhateverTheBlocks) {
     report.Add(sound.data() + 2 * 999, 1);
     EXPECT_TRUE(std::isinf(report.peak()));
     EXPECT_EQ(report.frames(), 1000u);
+  }
+}
+
+// Whole windows give the same sums to the last bit whether a block holds many of them or each
+// arrives alone: the summary of a render does not depend on its block size where the blocks
+// fall on window boundaries.
+TEST(SignalReport, WholeWindowsSumTheSameTogetherAsAlone) {
+  for (int channels : {1, 2, 3}) {
+    SCOPED_TRACE(std::to_string(channels) + " channels");
+    const size_t frames = 40 * SignalReport::kWindow + 5;
+    std::vector<float> sound(frames * static_cast<size_t>(channels));
+    uint32_t state = 12345;
+    for (float& sample : sound) {
+      // Full mantissas and magnitudes from 2^-20 to 2^10: sums that round, so that a different
+      // order of additions shows.
+      state = state * 1664525u + 1013904223u;
+      const float mantissa = 1.0f + static_cast<float>(state >> 9) / 8388608.0f;
+      sample = std::ldexp((state & 1) != 0 ? -mantissa : mantissa,
+                          static_cast<int>((state >> 1) % 31) - 20);
+    }
+    SignalReport together(channels, frames / 2);
+    together.Add(sound.data(), frames);
+    SignalReport alone(channels, frames / 2);
+    for (size_t frame = 0; frame < frames; frame += SignalReport::kWindow) {
+      alone.Add(sound.data() + frame * static_cast<size_t>(channels),
+                std::min(SignalReport::kWindow, frames - frame));
+    }
+    EXPECT_EQ(together.rms(), alone.rms());
+    EXPECT_EQ(together.peak(), alone.peak());
+    EXPECT_EQ(together.audibleTailFrames(), alone.audibleTailFrames());
   }
 }
 

@@ -73,7 +73,7 @@ void WriteSound(const std::string& path, const Sound& sound) {
   SF_INFO info{};
   info.samplerate = sound.sampleRate;
   info.channels = sound.channels;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  info.format = sound.format != 0 ? sound.format : SF_FORMAT_WAV | SF_FORMAT_FLOAT;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
   if (file == nullptr) throw std::runtime_error("cannot write " + path);
   sf_writef_float(file, sound.samples.data(), static_cast<sf_count_t>(sound.frames()));

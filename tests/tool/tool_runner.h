@@ -17,7 +17,7 @@ struct ToolResult {
 struct Sound {
   int sampleRate = 0;
   int channels = 0;
-  int format = 0;              // libsndfile's format word
+  int format = 0;              // libsndfile's format word; 0 writes a 32-bit float WAV
   std::vector<float> samples;  // interleaved
   size_t frames() const {
     return channels == 0 ? 0 : samples.size() / static_cast<size_t>(channels);

@@ -22,9 +22,12 @@ class ProcessSession {
   ProcessSession& operator=(const ProcessSession&) = delete;
 
   float* input(int32_t channel) { return inputs_[static_cast<size_t>(channel)].data(); }
+  // Every input channel's buffer, in channel order.
+  float* const* inputs() { return inputPointers_.data(); }
   const float* output(int32_t channel) const {
     return outputs_[static_cast<size_t>(channel)].data();
   }
+  const float* const* outputs() const { return outputPointers_.data(); }
   int32_t inputChannels() const { return static_cast<int32_t>(inputs_.size()); }
   int32_t outputChannels() const { return static_cast<int32_t>(outputs_.size()); }
   ParameterChanges& changes() { return changes_; }

@@ -11,6 +11,7 @@
 #include "tools/tovra/arguments.h"
 #include "tools/tovra/automation.h"
 #include "tools/tovra/bundle.h"
+#include "tools/tovra/interleaving.h"
 #include "tools/tovra/parameter_values.h"
 #include "tools/tovra/plugin_instance.h"
 #include "tools/tovra/process_session.h"
@@ -23,6 +24,10 @@ namespace tovra::tool {
 namespace {
 
 constexpr long kMaximumBlock = 65536;
+// The block the plug-in gets unless --block says otherwise: large enough that the per-call
+// costs of the plug-in and of the tool's own steps vanish beside the sound's, small enough
+// that a block's buffers stay in the processor's caches.
+constexpr long kDefaultBlock = 4096;
 constexpr double kMaximumTailSeconds = 600;
 // A plug-in that claims an endless tail still gets a finite one.
 constexpr double kDefaultTailLimitSeconds = 30;
@@ -59,10 +64,8 @@ struct RenderJob {
 std::string renderBlocks(RenderJob& job) {
   SoundReader& input = job.input;
   const size_t inputFrames = input.frames();
-  const auto inputChannels = static_cast<size_t>(input.channels());
   const int32_t outputChannels = job.session.outputChannels();
   std::vector<float> interleaved(static_cast<size_t>(job.block * outputChannels));
-  std::vector<float> incoming(static_cast<size_t>(job.block) * inputChannels);
   bool tailKnown = job.tailSeconds >= 0;
   size_t tailFrames =
       tailKnown ? static_cast<size_t>(std::llround(job.tailSeconds * input.sampleRate())) : 0;
@@ -87,19 +90,17 @@ std::string renderBlocks(RenderJob& job) {
     auto frames =
         static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(job.block), end - position));
     size_t read = 0;
+    const auto inputChannels = static_cast<size_t>(job.session.inputChannels());
     if (position < inputFrames) {
-      if (std::string failure = input.Read(incoming.data(), static_cast<size_t>(frames), &read);
+      // Straight into the plug-in's input buffers; a mono file feeds every input channel.
+      if (std::string failure = input.ReadChannels(job.session.inputs(), inputChannels,
+                                                   static_cast<size_t>(frames), &read);
           !failure.empty()) {
         return failure;
       }
     }
-    for (int32_t channel = 0; channel < job.session.inputChannels(); ++channel) {
-      float* destination = job.session.input(channel);
-      // A mono file feeds every input channel.
-      const size_t source = std::min(static_cast<size_t>(channel), inputChannels - 1);
-      const float* from = incoming.data() + source;
-      for (size_t frame = 0; frame < read; ++frame)
-        destination[frame] = from[frame * inputChannels];
+    for (size_t channel = 0; channel < inputChannels; ++channel) {
+      float* destination = job.session.inputs()[channel];
       std::fill(destination + read, destination + frames, 0.0f);
     }
     job.automation.Fill(job.session.changes(), position, static_cast<size_t>(frames));
@@ -107,14 +108,9 @@ std::string renderBlocks(RenderJob& job) {
         !failure.empty()) {
       return failure;
     }
-    // A channel at a time, so that the compiler sees one source and one destination.
-    const auto stride = static_cast<size_t>(outputChannels);
-    for (int32_t channel = 0; channel < outputChannels; ++channel) {
-      const float* from = job.session.output(channel);
-      float* to = interleaved.data() + channel;
-      for (int32_t frame = 0; frame < frames; ++frame)
-        to[static_cast<size_t>(frame) * stride] = from[frame];
-    }
+    // Interleaved in a block-sized buffer that stays in the cache for the summary's look.
+    Interleave(job.session.outputs(), static_cast<size_t>(outputChannels),
+               static_cast<size_t>(frames), interleaved.data());
     job.report.Add(interleaved.data(), static_cast<size_t>(frames));
     if (std::string failure = job.writer.Write(interleaved.data(), static_cast<size_t>(frames));
         !failure.empty()) {
@@ -130,7 +126,7 @@ struct RenderOptions {
   Arguments arguments;
   std::string inputPath;
   std::string outputPath;
-  long block = 512;
+  long block = kDefaultBlock;
   long classIndex = 0;
   double tailSeconds = -1;  // negative: ask the plug-in once the input is through
 };
@@ -146,7 +142,8 @@ std::string ReadOptions(const std::vector<std::string>& words, RenderOptions* op
   options->inputPath = arguments.positional()[0];
   options->outputPath = arguments.positional()[1];
   if (std::string failure =
-          ParseInteger("block", arguments.last("block", "512"), 1, kMaximumBlock, &options->block);
+          ParseInteger("block", arguments.last("block", std::to_string(kDefaultBlock)), 1,
+                       kMaximumBlock, &options->block);
       !failure.empty()) {
     return failure;
   }

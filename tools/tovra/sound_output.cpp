@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tools/tovra/atomic_wav_writer.h"
 #include "tools/tovra/buffered_sound_writer.h"
 #include "tools/tovra/wav_stream.h"
 
@@ -54,13 +55,18 @@ std::string openStream(int descriptor, bool owned, const std::string& name, int 
                        std::unique_ptr<SoundWriter>* writer) {
   auto stream = std::make_unique<StreamWavWriter>();
   std::string failure = stream->Open(descriptor, owned, name, sampleRate, channels, frames);
-  if (failure.empty()) *writer = std::move(stream);
+  // A stream takes what it is given as it comes: the blocks are gathered into large writes.
+  if (failure.empty()) *writer = std::make_unique<BufferedSoundWriter>(std::move(stream), channels);
   return failure;
 }
 
-std::string openUnbuffered(const std::string& path, const std::string& inputPath, int sampleRate,
-                           int channels, std::optional<uint64_t> frames,
-                           std::unique_ptr<SoundWriter>* writer) {
+}  // namespace
+
+bool IsStandardOutput(const std::string& path) { return path == "-"; }
+
+std::string OpenSoundOutput(const std::string& path, const std::string& inputPath, int sampleRate,
+                            int channels, std::optional<uint64_t> frames,
+                            std::unique_ptr<SoundWriter>* writer) {
   struct stat input {};
   const bool haveInput = !inputPath.empty() && stat(inputPath.c_str(), &input) == 0;
   const std::string sameAsInput = ": is the input file, which would be destroyed";
@@ -78,8 +84,8 @@ std::string openUnbuffered(const std::string& path, const std::string& inputPath
   struct stat existing {};
   if (stat(target.c_str(), &existing) != 0) {
     if (errno != ENOENT) return reason(path, errno);
-    auto file = std::make_unique<AtomicWavWriter>();
-    std::string failure = file->Open(target, sampleRate, channels);
+    auto file = std::make_unique<AtomicWavWriter>(channels);
+    std::string failure = file->Open(target, sampleRate);
     if (failure.empty()) *writer = std::move(file);
     return failure;
   }
@@ -95,24 +101,9 @@ std::string openUnbuffered(const std::string& path, const std::string& inputPath
   // read-only mark is the owner's wish.
   if (access(target.c_str(), W_OK) != 0) return reason(path, errno);
   if ((existing.st_mode & 0222) == 0) return reason(path, EACCES);
-  auto file = std::make_unique<AtomicWavWriter>();
-  std::string failure = file->Open(target, sampleRate, channels, existing);
+  auto file = std::make_unique<AtomicWavWriter>(channels);
+  std::string failure = file->Open(target, sampleRate, existing);
   if (failure.empty()) *writer = std::move(file);
-  return failure;
-}
-
-}  // namespace
-
-bool IsStandardOutput(const std::string& path) { return path == "-"; }
-
-std::string OpenSoundOutput(const std::string& path, const std::string& inputPath, int sampleRate,
-                            int channels, std::optional<uint64_t> frames,
-                            std::unique_ptr<SoundWriter>* writer) {
-  std::unique_ptr<SoundWriter> unbuffered;
-  std::string failure = openUnbuffered(path, inputPath, sampleRate, channels, frames, &unbuffered);
-  if (failure.empty()) {
-    *writer = std::make_unique<BufferedSoundWriter>(std::move(unbuffered), channels);
-  }
   return failure;
 }
 

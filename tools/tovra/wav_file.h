@@ -1,19 +1,11 @@
-// Sound files through libsndfile: a reader that hands out a file block by block as 32-bit
-// floats, so memory does not grow with the file, and a writer for regular files that never
-// leaves a half-written file behind. The writer writes a hidden temporary file beside the
-// target (unfinished_file.h) and renames it over the target only when everything was written;
-// an earlier file of the same name stays untouched until then and lends the new one its
-// permissions.
+// Sound files: a reader (through libsndfile) that hands out a file block by block as 32-bit
+// floats, so memory does not grow with the file, and the interface of every sound output.
 #pragma once
 
 #include <sndfile.h>
-#include <sys/stat.h>
 
-#include <optional>
 #include <string>
 #include <vector>
-
-#include "tools/tovra/unfinished_file.h"
 
 namespace tovra::tool {
 
@@ -48,13 +40,18 @@ class SoundReader {
   int sampleRate() const { return sampleRate_; }
   int channels() const { return channels_; }
   size_t frames() const { return frames_; }
-  // The next `count` frames (fewer at the end), interleaved, into `destination`. Empty on
-  // success; a file that ends before the frames its header promised is an error.
-  std::string Read(float* destination, size_t count, size_t* read);
-  // Samples read so far that were NaN or infinite.
+  // The next `count` frames (fewer at the end), one channel into each of the `destinations`:
+  // destination c gets the file's channel c, or its last one where the file has fewer (a mono
+  // file feeds every destination). Empty on success; a file that ends before the frames its
+  // header promised is an error.
+  std::string ReadChannels(float* const* destinations, size_t destinationCount, size_t count,
+                           size_t* read);
+  // Samples read from the file so far that were NaN or infinite.
   size_t nonFiniteSamples() const { return nonFinite_; }
 
  private:
+  std::string fillAhead();
+
   std::string path_;
   SNDFILE* file_ = nullptr;
   int sampleRate_ = 0;
@@ -62,37 +59,16 @@ class SoundReader {
   size_t frames_ = 0;
   size_t position_ = 0;  // frames handed out
   size_t nonFinite_ = 0;
+  // 16-bit PCM is read as it is stored and scaled while it is spread over the channels: one
+  // pass over the samples instead of libsndfile's conversion and a copy after it.
+  bool sixteenBit_ = false;
   // Frames read from the file ahead of the caller, so that the file is read in large pieces
-  // whatever the block size: ahead_[aheadAt_ * channels_] is the next frame handed out.
+  // whatever the block size; frame aheadAt_ is the next one handed out. One of the two holds
+  // them, after the file's sample format.
   std::vector<float> ahead_;
+  std::vector<short> aheadSixteenBit_;
   size_t aheadAt_ = 0;
   size_t aheadFrames_ = 0;
-};
-
-class AtomicWavWriter final : public SoundWriter {
- public:
-  AtomicWavWriter() = default;
-  AtomicWavWriter(const AtomicWavWriter&) = delete;
-  AtomicWavWriter& operator=(const AtomicWavWriter&) = delete;
-  // Removes the temporary file unless Commit succeeded.
-  ~AtomicWavWriter() override;
-
-  // A 32-bit float WAV file with `channels` channels at `path`. With `replaced` (the status of
-  // the file it replaces) the new file gets that file's permissions and, where allowed, its
-  // owner; otherwise those of any new file. Empty on success.
-  std::string Open(const std::string& path, int sampleRate, int channels,
-                   const std::optional<struct stat>& replaced = std::nullopt);
-  std::string Write(const float* interleaved, size_t frames) override;
-  // Closes the file and moves it into place.
-  std::string Commit() override;
-
- private:
-  void discard();
-
-  std::string path_;
-  UnfinishedFile temporary_;
-  SNDFILE* file_ = nullptr;
-  int channels_ = 0;
 };
 
 }  // namespace tovra::tool

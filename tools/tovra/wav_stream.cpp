@@ -6,57 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "tools/tovra/wav_header.h"
+
 namespace tovra::tool {
-namespace {
-
-void put32(std::vector<unsigned char>& out, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8)
-    out.push_back(static_cast<unsigned char>(value >> shift));
-}
-
-void put16(std::vector<unsigned char>& out, uint16_t value) {
-  out.push_back(static_cast<unsigned char>(value));
-  out.push_back(static_cast<unsigned char>(value >> 8));
-}
-
-void putTag(std::vector<unsigned char>& out, const char* tag) {
-  for (int index = 0; index < 4; ++index) out.push_back(static_cast<unsigned char>(tag[index]));
-}
-
-constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
-constexpr uint32_t kHeaderBytesAfterRiffSize = 4 + 8 + 18 + 8 + 4 + 8;  // WAVE, fmt, fact, data
-
-}  // namespace
-
-std::vector<unsigned char> FloatWavHeader(int sampleRate, int channels,
-                                          std::optional<uint64_t> frames) {
-  const auto blockAlign = static_cast<uint32_t>(channels) * 4;
-  uint32_t dataBytes = kUnknownSize, riffBytes = kUnknownSize, factFrames = kUnknownSize;
-  if (frames && *frames * blockAlign <= kUnknownSize - kHeaderBytesAfterRiffSize) {
-    dataBytes = static_cast<uint32_t>(*frames * blockAlign);
-    riffBytes = kHeaderBytesAfterRiffSize + dataBytes;
-    factFrames = static_cast<uint32_t>(*frames);
-  }
-  std::vector<unsigned char> header;
-  putTag(header, "RIFF");
-  put32(header, riffBytes);
-  putTag(header, "WAVE");
-  putTag(header, "fmt ");
-  put32(header, 18);
-  put16(header, 3);  // IEEE float
-  put16(header, static_cast<uint16_t>(channels));
-  put32(header, static_cast<uint32_t>(sampleRate));
-  put32(header, static_cast<uint32_t>(sampleRate) * blockAlign);
-  put16(header, static_cast<uint16_t>(blockAlign));
-  put16(header, 32);
-  put16(header, 0);  // no extension
-  putTag(header, "fact");
-  put32(header, 4);
-  put32(header, factFrames);
-  putTag(header, "data");
-  put32(header, dataBytes);
-  return header;
-}
 
 StreamWavWriter::~StreamWavWriter() {
   if (owned_ && descriptor_ >= 0) close(descriptor_);

@@ -41,9 +41,4 @@ class StreamWavWriter final : public SoundWriter {
   std::vector<unsigned char> scratch_;  // little-endian samples of one Write
 };
 
-// The header of a 32-bit float WAV (format 3, with the fact chunk that non-PCM data needs);
-// without `frames` the sizes are 0xFFFFFFFF.
-std::vector<unsigned char> FloatWavHeader(int sampleRate, int channels,
-                                          std::optional<uint64_t> frames);
-
 }  // namespace tovra::tool
