@@ -24,20 +24,27 @@ TEST(ScopedFlushDenormals, FlushesResultsAndOperandsInsideTheScope) {
   EXPECT_NE(tiny * tiny, 0.0f);
 }
 
+// Callers with neither mode, one of them or both, each with its own rounding mode: inside the
+// scope both modes are on and the rounding is the caller's; afterwards the word is the caller's.
 TEST(ScopedFlushDenormals, RestoresTheWholeControlWord) {
   const unsigned int original = _mm_getcsr();
   const unsigned int roundTowardZero = (original & ~0x6000u) | 0x6000u;
-  _mm_setcsr(roundTowardZero);
-  {
-    ScopedFlushDenormals guard;
-    EXPECT_EQ(_mm_getcsr() & 0x6000u, 0x6000u) << "the rounding mode is the caller's";
-    EXPECT_EQ(_mm_getcsr() &
-                  (ScopedFlushDenormals::kFlushToZero | ScopedFlushDenormals::kDenormalsAreZero),
-              ScopedFlushDenormals::kFlushToZero | ScopedFlushDenormals::kDenormalsAreZero);
+  const unsigned int both = ScopedFlushDenormals::kBothModes;
+  for (const unsigned int modes :
+       {0u, ScopedFlushDenormals::kFlushToZero, ScopedFlushDenormals::kDenormalsAreZero, both}) {
+    const unsigned int caller = (roundTowardZero & ~both) | modes;
+    _mm_setcsr(caller);
+    unsigned int inside = 0;
+    {
+      ScopedFlushDenormals guard;
+      inside = _mm_getcsr();
+    }
+    const unsigned int after = _mm_getcsr();
+    _mm_setcsr(original);
+    EXPECT_EQ(inside & 0x6000u, 0x6000u) << "the rounding mode is the caller's; modes " << modes;
+    EXPECT_EQ(inside & both, both) << "modes " << modes;
+    EXPECT_EQ(after, caller) << "modes " << modes;
   }
-  const unsigned int after = _mm_getcsr();
-  _mm_setcsr(original);
-  EXPECT_EQ(after, roundTowardZero);
 }
 
 }  // namespace

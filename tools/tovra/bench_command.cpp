@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "dsp/flush_denormals.h"
 #include "tools/tovra/arguments.h"
@@ -60,12 +61,16 @@ struct BenchOptions {
   double seconds = 20;
   long block = 512;
   std::string bundle;
+  // The host thread runs with flush-to-zero and denormals-are-zero already set, as DAWs'
+  // process threads commonly do, instead of the process's default control word.
+  bool hostFlushesDenormals = false;
 };
 
 // The command's options; a failure's reason, or empty.
 std::string ReadOptions(const std::vector<std::string>& words, BenchOptions* options) {
   Arguments arguments;
-  if (std::string failure = arguments.Parse(words, {"seconds", "block", "bundle"});
+  if (std::string failure =
+          arguments.Parse(words, {"seconds", "block", "bundle", "host-denormals"});
       !failure.empty()) {
     return failure;
   }
@@ -82,6 +87,11 @@ std::string ReadOptions(const std::vector<std::string>& words, BenchOptions* opt
     return failure;
   }
   options->bundle = arguments.last("bundle", TOVRA_DEFAULT_BUNDLE);
+  const std::string denormals = arguments.last("host-denormals", "keep");
+  if (denormals != "keep" && denormals != "flush") {
+    return "--host-denormals must be keep or flush, not \"" + denormals + "\"";
+  }
+  options->hostFlushesDenormals = denormals == "flush";
   return {};
 }
 
@@ -215,12 +225,14 @@ std::string MeasureAlgorithm(BenchRun& run, BenchInstance& bench,
   return {};
 }
 
-void PrintHeader(std::FILE* out, const BenchInstance& bench, const BenchRun& run) {
+void PrintHeader(std::FILE* out, const BenchInstance& bench, const BenchRun& run,
+                 bool hostFlushesDenormals) {
   const double audioSeconds = run.totalFrames() / kRate;
   std::fprintf(out,
                "tovra bench: %s, %g Hz, %ld-sample blocks, %.1f s of audio per run, median of "
-               "%d interleaved rounds\n",
-               bench.instance.className().c_str(), kRate, run.block, audioSeconds, kRounds);
+               "%d interleaved rounds%s\n",
+               bench.instance.className().c_str(), kRate, run.block, audioSeconds, kRounds,
+               hostFlushesDenormals ? ", host thread flushing denormals" : "");
   std::fprintf(out, "%-32s %7s %7s %7s %7s %7s %8s %8s %7s %7s %7s %7s\n", "", "step", "engine",
                "split", "plug-in", "auto", "engine", "plug-in", "plug-in", "auto", "plug-in",
                "point");
@@ -281,10 +293,12 @@ int RunBench(const std::vector<std::string>& words, std::FILE* out, std::FILE* e
   BenchInstance bench;
   if (std::string failure = Prepare(options, &bench); !failure.empty()) return fail(failure);
   BenchRun run(options.block, options.seconds);
+  std::optional<corvan::dsp::ScopedFlushDenormals> hostDenormals;
+  if (options.hostFlushesDenormals) hostDenormals.emplace();
   vst3::IEditController* controller = bench.instance.controller();
   const double mixValue = controller->vtbl->getParamNormalized(controller, bench.mix->id);
 
-  PrintHeader(out, bench, run);
+  PrintHeader(out, bench, run, options.hostFlushesDenormals);
   WorstRatios worst;
   const ParameterDescription& algorithm = *bench.algorithm;
   for (int32_t index = 0; index <= algorithm.stepCount; ++index) {

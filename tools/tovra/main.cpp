@@ -34,7 +34,7 @@ const CommandHelp kCommands[] = {
      "                                  its points (T in seconds); OUT may be - (standard\n"
      "                                  output), a device or a pipe, never IN itself\n"},
     {"bench",
-     "  bench [--seconds S] [--block N] [--bundle B]\n"
+     "  bench [--seconds S] [--block N] [--bundle B] [--host-denormals keep|flush]\n"
      "                                  real-time factors of the plug-in against its engine\n"},
     {"tone",
      "  tone OUT.wav [--rate HZ]        write a short dry test signal (clicks and a chord)\n"},

@@ -29,9 +29,6 @@ struct jcReverb {
   struct Work {
     alignas(32) float diffused[kBlockLength];
     alignas(32) double diffusedWide[kBlockLength];
-    alignas(32) double sum[kBlockLength];
-    alignas(32) float a[kBlockLength];
-    alignas(32) float b[kBlockLength];
   };
   Work work{};
 };

@@ -28,8 +28,6 @@ struct prcReverb {
   struct Work {
     alignas(32) float diffused[kBlockLength];
     alignas(32) double diffusedWide[kBlockLength];
-    alignas(32) float c[kBlockLength];
-    alignas(32) float d[kBlockLength];
   };
   Work work{};
 };

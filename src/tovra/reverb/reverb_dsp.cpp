@@ -206,30 +206,30 @@ struct chunkIO {
   double* left;  // the widened inputs
   double* right;
 
-  // Widens both inputs and hands each pair to reverberatorInputs.operator()<V>(i, left, right),
-  // which forms the reverberators' inputs in the same loop.
+  // Widens both inputs and hands each pair, as read, to
+  // reverberatorInputs.operator()<V>(i, left, right), which forms the reverberators' inputs in
+  // the same loop.
   template <class Inputs>
   void readInputs(Inputs&& reverberatorInputs) const noexcept {
     lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
-      const V l = lanes::loadFloat<Unit, V>(inL + i);
-      const V r = lanes::loadFloat<Unit, V>(inR + i);
-      lanes::store(left + i, l);
-      lanes::store(right + i, r);
+      const lanes::FloatOf<V> l = lanes::loadFloats<V>(inL + i);
+      const lanes::FloatOf<V> r = lanes::loadFloats<V>(inR + i);
+      lanes::store(left + i, lanes::widenFloats<Unit>(l));
+      lanes::store(right + i, lanes::widenFloats<Unit>(r));
       reverberatorInputs.template operator()<V>(i, l, r);
     });
   }
-  // A reverberator's input as float and widened again (the form its 64-bit stages take).
+  // A reverberator's input as float and widened (the form its 64-bit stages take).
   template <class V>
-  static void input(float* single, double* wide, int i, const V& value) noexcept {
-    const lanes::FloatOf<V> rounded = lanes::narrow(value);
-    lanes::storeFloats(single + i, rounded);
-    lanes::store(wide + i, lanes::widenFloats<Unit>(rounded));
+  static void input(float* single, double* wide, int i, const lanes::FloatOf<V>& value) noexcept {
+    lanes::storeFloats(single + i, value);
+    lanes::store(wide + i, lanes::widenFloats<Unit>(value));
   }
   // The output step, in the reverberator's last loop: every input was read before, so an output
   // may share a buffer with an input.
   template <class V>
-  void output(int i, const V& wetLeft, const V& wetRight) const noexcept {
-    const double wetGain = f64(kOutputWet);
+  void output(int i, const V& wetLeft, const V& wetRight,
+              double wetGain = f64(kOutputWet)) const noexcept {
     const double directGain = f64(kOutputDirect);
     lanes::storeAsFloat(outL + i, wetGain * wetLeft + directGain * lanes::load<V>(left + i));
     lanes::storeAsFloat(outR + i, wetGain * wetRight + directGain * lanes::load<V>(right + i));
@@ -258,7 +258,7 @@ inline bool reverbDSP::processChunk(Algorithm algorithm, const float* inL, const
   }
   // A value outside the table, no reverberator: the wet pair is (0, 0), leaving the direct
   // share.
-  io.readInputs([&]<class V>(int, const V&, const V&) {});
+  io.readInputs([&]<class V>(int, const lanes::FloatOf<V>&, const lanes::FloatOf<V>&) {});
   lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) { io.output(i, V{}, V{}); });
   return true;
 }
@@ -270,8 +270,11 @@ inline void reverbDSP::processSingleChunk(Algorithm algorithm, const chunkIO<Uni
   using lanes::FloatOf;
   float* first = work.first;
   double* firstWide = work.firstWide;
-  io.readInputs([&]<class V>(int i, const V& l, const V& r) {
-    chunkIO<Unit>::input(first, firstWide, i, 0.5 * (l + r));
+  // The mono sum in float arithmetic: the 64-bit sum and half rounded once to float give the
+  // same bits (53 bits are enough for a sum of two floats to round twice without error, a sum
+  // small enough for halving to round is exact, and inputs within kInputLimit cannot overflow).
+  io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
+    chunkIO<Unit>::template input<V>(first, firstWide, i, 0.5f * (l + r));
   });
   auto singleOutput = [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
     io.output(i, lanes::widenFloats<Unit>(wetLeft), lanes::widenFloats<Unit>(wetRight));
@@ -297,12 +300,16 @@ inline void reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit
   double* firstWide = work.firstWide;
   float* second = work.second;
   double* secondWide = work.secondWide;
-  io.readInputs([&]<class V>(int i, const V& l, const V& r) {
-    chunkIO<Unit>::input(first, firstWide, i, l + r);
-    chunkIO<Unit>::input(second, secondWide, i, l - r);
+  // Sum and difference in float arithmetic: the same bits as the 64-bit ones rounded to float.
+  io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
+    chunkIO<Unit>::template input<V>(first, firstWide, i, l + r);
+    chunkIO<Unit>::template input<V>(second, secondWide, i, l - r);
   });
-  float* jcLeft = work.wetLeft;
-  float* jcRight = work.wetRight;
+  // JC's wet signals wait in the output buffers: every input has been read by now, and the
+  // output step reads each one just before it writes the same sample, so the chunk touches no
+  // further memory for them (the two reverberators' delays already fill the data cache).
+  float* jcLeft = io.outL;
+  float* jcRight = io.outR;
   jc.template process<Unit>(
       first, firstWide, mix, n,
       [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
@@ -310,14 +317,17 @@ inline void reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit
         storeFloats(jcRight + i, wetRight);
       });
   // JC's left with the second reverberator's right and the other way round, halved in 64
-  // bits and rounded only by the output step.
+  // bits and rounded only by the output step. The halving goes into the output's wet gain:
+  // halving is exact in 64 bits, so (a + b) · (0.5 · gain) rounds the same product as
+  // (0.5 · (a + b)) · gain, with one multiply fewer.
+  const double halvedWetGain = 0.5 * f64(kOutputWet);
   auto blendOutput = [&]<class V>(int i, const FloatOf<V>& secondLeft,
                                   const FloatOf<V>& secondRight) {
-    io.output(i,
-              0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcLeft + i)) +
-                     lanes::widenFloats<Unit>(secondRight)),
-              0.5 * (lanes::widenFloats<Unit>(loadFloats<V>(jcRight + i)) +
-                     lanes::widenFloats<Unit>(secondLeft)));
+    io.output(
+        i,
+        lanes::widenFloats<Unit>(loadFloats<V>(jcLeft + i)) + lanes::widenFloats<Unit>(secondRight),
+        lanes::widenFloats<Unit>(loadFloats<V>(jcRight + i)) + lanes::widenFloats<Unit>(secondLeft),
+        halvedWetGain);
   };
   if (algorithm == Algorithm::networkJcBlend) {
     network.template process<Unit>(second, secondWide, mix, n, blendOutput);

@@ -166,8 +166,6 @@ struct reverbDSP {
     alignas(32) double firstWide[kBlockLength];
     alignas(32) float second[kBlockLength];  // the blend's second reverberator's input
     alignas(32) double secondWide[kBlockLength];
-    alignas(32) float wetLeft[kBlockLength];  // the blend's JC outputs
-    alignas(32) float wetRight[kBlockLength];
     alignas(32) float usableLeft[kBlockLength];  // the inputs as the guard lets them through
     alignas(32) float usableRight[kBlockLength];
   };

@@ -45,6 +45,19 @@ struct mixSegments {
   double gain() const noexcept { return f64(mix.segments[segment].mix); }
 };
 
+// wet · gain rounded to float. A 32-bit wet signal is multiplied in float: the product of two
+// floats rounded once to float is the rounded 64-bit product (53 bits hold it exactly), and the
+// one multiply spares a widening and a narrowing per vector.
+template <class V>
+inline lanes::FloatOf<V> scaledWet(const V& wet, const V& gain) noexcept {
+  return lanes::narrow(wet * gain);
+}
+template <class V>
+inline lanes::FloatOf<V> scaledWet(const lanes::FloatOf<V>& wet, const V& gain) noexcept
+    requires(!std::is_same_v<V, lanes::FloatOf<V>>) {
+  return wet * lanes::narrow(gain);
+}
+
 // A reverberator's last step for [start, end): each output is wet · mix plus the dry share
 // innerDry(x, mix), the product rounded to float and the sum in 32-bit arithmetic (the same as
 // the float operations for a 32-bit wet signal), with each sample's mix from the schedule: the
@@ -59,8 +72,8 @@ inline void mixWetBlock(int start, int end, const double* xWide, const MixRun& m
   auto step = [&]<class V>(int i, const V& share, const V& gain) {
     const lanes::FloatOf<V> dry = lanes::narrow(share * lanes::load<V>(xWide + i));
     const auto [left, right] = wet.template operator()<V>(i);
-    finish.template operator()<V>(i, lanes::narrow(left * gain) + dry,
-                                  lanes::narrow(right * gain) + dry);
+    finish.template operator()<V>(i, scaledWet<V>(left, gain) + dry,
+                                  scaledWet<V>(right, gain) + dry);
   };
   if (mix.count == 1) {
     // One mix, the call without automation: the loop alone, without the schedule's bounds.
@@ -109,23 +122,14 @@ inline void mixWetBlock(int start, int end, const double* xWide, const MixRun& m
   }
 }
 
-// The wet pair of a reverberator whose wet signals are stored in 64 bits, or in 32.
+// The wet pair of a reverberator whose wet signals are stored in 64 bits. (The JC and PRC
+// reverberators hand mixWetBlock their 32-bit wet signals straight from their last taps.)
 struct wideWet {
   const double* left;
   const double* right;
   template <class V>
   std::pair<V, V> operator()(int i) const noexcept {
     return {lanes::load<V>(left + i), lanes::load<V>(right + i)};
-  }
-};
-template <class Unit>
-struct floatWet {
-  const float* left;
-  const float* right;
-  template <class V>
-  std::pair<V, V> operator()(int i) const noexcept {
-    return {lanes::widenFloats<Unit>(lanes::loadFloats<V>(left + i)),
-            lanes::widenFloats<Unit>(lanes::loadFloats<V>(right + i))};
   }
 };
 
@@ -216,22 +220,13 @@ inline void jcReverb::process(const float* x, const double* xWide, const MixRun&
   allpassRounded<Unit>(allpass[1], v, v, n);
   double* vWide = work.diffusedWide;
   allpassRoundedWide<Unit>(allpass[2], v, vWide, n);
-  double* sum = work.sum;
-  combAccumulateInputs<Unit>(comb[0], vWide, sum, n, Sum::start);
-  for (std::size_t c = 1; c + 1 < comb.size(); ++c) {
-    combAccumulateInputs<Unit>(comb[c], vWide, sum, n, Sum::add);
-  }
-  // The last comb completes the sum and rounds it where the output delays take it.
   float* f = work.diffused;  // the all-passes' output is no longer needed
-  combTicks<Unit>(
-      comb.back(), vWide, n,
-      [&]<class V>(int i, const lanes::FloatOf<V>& loopInput, const lanes::FloatOf<V>&) {
-        lanes::storeFloats(
-            f + i, lanes::narrow(lanes::load<V>(sum + i) + lanes::widenFloats<Unit>(loopInput)));
-      });
-  delayBlock<Unit>(output[0], f, work.a, n);
-  delayBlock<Unit>(output[1], f, work.b, n);
-  mixWetBlock<Unit>(0, n, xWide, mix, floatWet<Unit>{work.a, work.b}, finish);
+  combBankInputSum<Unit>(std::array{&comb[0], &comb[1], &comb[2], &comb[3]}, vWide, f, n);
+  // The output delays hand what they read straight to the last step.
+  delayBankPieces(std::array<tap*, 2>{&output[0], &output[1]}, f, n,
+                  [&](int start, int end, const auto& delayed) {
+                    mixWetBlock<Unit>(start, end, xWide, mix, delayed, finish);
+                  });
 }
 
 template <class Unit, class Finish>
@@ -241,9 +236,11 @@ inline void prcReverb::process(const float* x, const double* xWide, const MixRun
   allpassRounded<Unit>(allpass[0], x, v, n);
   double* vWide = work.diffusedWide;
   allpassRoundedWide<Unit>(allpass[1], v, vWide, n);
-  combOutputs<Unit>(comb[0], vWide, work.c, n);
-  combOutputs<Unit>(comb[1], vWide, work.d, n);
-  mixWetBlock<Unit>(0, n, xWide, mix, floatWet<Unit>{work.c, work.d}, finish);
+  // The combs hand their outputs straight to the last step.
+  combBankPieces<Unit>(std::array{&comb[0], &comb[1]}, vWide, n,
+                       [&](int start, int end, const auto& outputs) {
+                         mixWetBlock<Unit>(start, end, xWide, mix, outputs, finish);
+                       });
 }
 
 }  // namespace tovra::reverb

@@ -6,13 +6,18 @@
 //
 // A run touches the ring in contiguous pieces: a piece is never longer than the tap's length,
 // so every value it reads was written before the piece began, and never crosses the end of
-// the buffer. The routines need a line (length >= 1) and never allocate.
+// the buffer. Taps fed the same signal can step together as a bank, in pieces that are pieces
+// of each of them: one pass instead of one per tap, and a bank can hand what it reads straight
+// to the next stage instead of storing it. The routines need a line (length >= 1) and never
+// allocate.
 //
 // Everything here is inline: the engine compiles it once portably and once for AVX2 (see
 // reverb_dsp.cpp), so only the engine's source includes this header.
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <type_traits>
 
 #include "tovra/reverb/lanes.h"
@@ -33,6 +38,12 @@ template <class Unit, class Use, class Side = lanes::noSideWork>
 inline void combTicks(combTap& comb, const double* xWide, int n, Use&& use,
                       Side&& side = Side{}) noexcept;
 
+// combTicks for a bank of combs all fed with x[i], stepped together in one loop: hands
+// use.operator()<V>(i, loopInputs, outputs) the ticks' values, indexed like the bank.
+template <class Unit, std::size_t K, class Use, class Side = lanes::noSideWork>
+inline void combBankTicks(const std::array<combTap*, K>& combs, const double* xWide, int n,
+                          Use&& use, Side&& side = Side{}) noexcept;
+
 // n ticks of an all-pass section fed with x[i]: use.operator()<V>(i, diffused) gets each tick's
 // 64-bit result.
 template <class Unit, class Use, class Side = lanes::noSideWork>
@@ -50,15 +61,21 @@ template <class Unit, class Side = lanes::noSideWork>
 inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum, int n, Sum mode,
                                   Side&& side = Side{}) noexcept;
 
-// combTicks with sum[i] += the loop input in 64 bits (the JC reverberator collects what enters
-// its combs).
-template <class Unit>
-inline void combAccumulateInputs(combTap& comb, const double* xWide, double* sum, int n,
-                                 Sum mode) noexcept;
+// n ticks of a bank of combs all fed with x[i] (`xWide`, widened), stepped together in one
+// loop: out[i] = the sum of the ticks' loop inputs, formed in 64 bits from zero in the bank's
+// order and rounded to float (the JC reverberator collects what enters its combs). The sum stays
+// in registers, and the bank makes one pass instead of one per comb.
+template <class Unit, std::size_t K>
+inline void combBankInputSum(const std::array<combTap*, K>& combs, const double* xWide, float* out,
+                             int n) noexcept;
 
-// combTicks with out[i] = the comb's output.
-template <class Unit>
-inline void combOutputs(combTap& comb, const double* xWide, float* out, int n) noexcept;
+// n ticks of a bank of combs all fed with x[i] (`xWide`, widened), stepped together where their
+// outputs are used: calls run(start, end, outputs) for each piece [start, end) of the n samples,
+// where outputs.operator()<V>(i) ticks every comb at sample i and returns their outputs, indexed
+// like the bank. run must call it once for each sample of the piece, in order.
+template <class Unit, std::size_t K, class Run>
+inline void combBankPieces(const std::array<combTap*, K>& combs, const double* xWide, int n,
+                           Run&& run) noexcept;
 
 // out[i] = f32(allpass.diffuse(x[i])) for n samples; out may be x.
 template <class Unit, class Side = lanes::noSideWork>
@@ -75,9 +92,13 @@ template <class Unit, class Side = lanes::noSideWork>
 inline void allpassFull(tap& allpass, const float* x, double* out, int n,
                         Side&& side = Side{}) noexcept;
 
-// out[i] = delay.tick(x[i]) for n samples; out must not overlap x.
-template <class Unit>
-inline void delayBlock(tap& delay, const float* x, float* out, int n) noexcept;
+// n ticks of a bank of delays all fed with x[i], stepped together where their outputs are used:
+// calls run(start, end, delayed) for each piece [start, end) of the n samples, where
+// delayed.operator()<V>(i) ticks every delay at sample i and returns their outputs, indexed like
+// the bank. run must call it once for each sample of the piece, in order.
+template <std::size_t K, class Run>
+inline void delayBankPieces(const std::array<tap*, K>& delays, const float* x, int n,
+                            Run&& run) noexcept;
 
 // Definitions.
 
@@ -89,82 +110,210 @@ using lanes::loadFloats;
 using lanes::store;
 using lanes::storeFloats;
 
-// Splits n ticks of `t` into pieces and calls piece(read, write, offset, count) for each:
-// `read` points at the value the piece's first tick reads (the one written `length` ticks
-// before it), `write` at the slot its first tick writes, and neither range of `count`
-// samples leaves the buffer. Moves the write position on after each piece.
-template <class Piece>
-inline void forEachPiece(tap& t, int n, Piece&& piece) noexcept {
-  float* buffer = t.line.Samples();
-  const int size = t.line.Len();
-  const int length = t.length;  // 1 <= length < size, kept by setLength
-  int write = t.line.WritePos();
-  int read = write >= length ? write - length : write - length + size;
-  // Both positions move on together; a piece ends where the first of them reaches the end of
-  // the buffer. Plain two-way minima: a call of a few samples spends more on this set-up than
-  // on its ticks, and a minimum over a list compiles to a loop.
+// The loops over the taps of a joint step are unrolled (`#pragma GCC unroll`): left as loops, they
+// keep the taps' pointers in memory and step through them one by one inside every vector step.
+
+// Splits n ticks of every tap in `taps` into pieces and calls piece(read, write, offset, count)
+// for each: `read[k]` points at the value tap k's first tick of the piece reads (the one written
+// `length` ticks before it), `write[k]` at the slot that tick writes, and no range of `count`
+// samples leaves its buffer. Moves every write position on after each piece. Taps that one loop
+// steps together share its pieces, so a piece ends where any of them reaches the end of its
+// buffer.
+template <std::size_t K, class Piece>
+inline void forEachJointPiece(const std::array<tap*, K>& taps, int n, Piece&& piece) noexcept {
+  std::array<float*, K> buffer;
+  std::array<int, K> size;
+  std::array<int, K> length;
+  std::array<int, K> write;
+  std::array<int, K> read;
+#pragma GCC unroll 8
+  for (std::size_t k = 0; k < K; ++k) {
+    buffer[k] = taps[k]->line.Samples();
+    size[k] = taps[k]->line.Len();
+    length[k] = taps[k]->length;  // 1 <= length < size, kept by setLength
+    write[k] = taps[k]->line.WritePos();
+    read[k] = write[k] >= length[k] ? write[k] - length[k] : write[k] - length[k] + size[k];
+  }
+  // Both positions of a tap move on together; a piece ends where the first of them reaches the
+  // end of the buffer. Plain two-way minima: a call of a few samples spends more on this set-up
+  // than on its ticks, and a minimum over a list compiles to a loop.
   for (int done = 0; done < n;) {
-    const int count = std::min(std::min(n - done, length), size - std::max(write, read));
-    piece(buffer + read, buffer + write, done, count);
-    t.line.AdvanceWrite(count);
+    int count = n - done;
+    std::array<const float*, K> reads;
+    std::array<float*, K> writes;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) {
+      count = std::min(count, std::min(length[k], size[k] - std::max(write[k], read[k])));
+      reads[k] = buffer[k] + read[k];
+      writes[k] = buffer[k] + write[k];
+    }
+    piece(reads, writes, done, count);
     done += count;
-    write = t.line.WritePos();
-    read += count;
-    if (read == size) read = 0;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) {
+      taps[k]->line.AdvanceWrite(count);
+      write[k] = taps[k]->line.WritePos();
+      read[k] += count;
+      if (read[k] == size[k]) read[k] = 0;
+    }
   }
 }
 
-// Runs body.operator()<V>(i, previous) over every tick of a piece, where `previous` is the
-// tap's output one tick earlier: `last` for the piece's first tick (after a length change that
-// kept the buffer it need not be in the buffer), the value read one slot before after that.
-// The first four ticks run as one vector too, with `last` put into its first lane, unless the
-// piece starts at the buffer's first slot: then the vector steps start at the second tick. So
-// a run's vectors usually cover the same four samples as the next stage's, which can then take
-// each one straight from the store that wrote it. `side` runs beside the loop
-// (lanes::forEachLane).
-template <class Unit, class Body, class Side>
-inline void forEachTick(const tap& t, const float* read, int count, Body&& body,
-                        Side&& side) noexcept {
+// forEachJointPiece for one tap: piece(read, write, offset, count).
+template <class Piece>
+inline void forEachPiece(tap& t, int n, Piece&& piece) noexcept {
+  forEachJointPiece(std::array<tap*, 1>{&t}, n,
+                    [&](const std::array<const float*, 1>& read, const std::array<float*, 1>& write,
+                        int offset, int count) { piece(read[0], write[0], offset, count); });
+}
+
+// Runs body.operator()<V>(i, previous) over every tick of a piece of the taps in `taps`, where
+// `previous[k]` is tap k's output one tick earlier: `last` for the piece's first tick (after a
+// length change that kept the buffer it need not be in the buffer), the value read one slot
+// before after that. The first four ticks run as one vector too, with `last` put into its first
+// lane, unless the piece starts at the first slot of a buffer: then the vector steps start at
+// the second tick. So a run's vectors usually cover the same four samples as the next stage's,
+// which can then take each one straight from the store that wrote it. `side` runs beside the
+// loop (lanes::forEachLane).
+template <class Unit, std::size_t K, class Body, class Side>
+inline void forEachJointTick(const std::array<tap*, K>& taps,
+                             const std::array<const float*, K>& read, int count, Body&& body,
+                             Side&& side) noexcept {
   int first = 1;
   if constexpr (!std::is_same_v<Unit, lanes::Scalar>) {
-    if (count >= lanes::kWidth && read != t.line.Samples()) {
-      lanes::WideFloat previous = loadFloats<lanes::Wide>(read - 1);
-      previous[0] = t.last;
+    bool inside = count >= lanes::kWidth;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) inside = inside && read[k] != taps[k]->line.Samples();
+    if (inside) {
+      std::array<lanes::WideFloat, K> previous;
+#pragma GCC unroll 8
+      for (std::size_t k = 0; k < K; ++k) {
+        previous[k] = loadFloats<lanes::Wide>(read[k] - 1);
+        previous[k][0] = taps[k]->last;
+      }
       body.template operator()<lanes::Wide>(0, previous);
       side();
       first = lanes::kWidth;
     }
   }
-  if (first == 1) body.template operator()<double>(0, t.last);
+  if (first == 1) {
+    std::array<float, K> previous;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) previous[k] = taps[k]->last;
+    body.template operator()<double>(0, previous);
+  }
   lanes::forEachLane<Unit>(
       first, count,
-      [&]<class V>(int i) { body.template operator()<V>(i, loadFloats<V>(read + i - 1)); }, side);
+      [&]<class V>(int i) {
+        std::array<FloatOf<V>, K> previous;
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k < K; ++k) previous[k] = loadFloats<V>(read[k] + i - 1);
+        body.template operator()<V>(i, previous);
+      },
+      side);
+}
+
+// forEachJointTick for one tap: body.operator()<V>(i, previous).
+template <class Unit, class Body, class Side>
+inline void forEachTick(tap& t, const float* read, int count, Body&& body, Side&& side) noexcept {
+  forEachJointTick<Unit>(
+      std::array<tap*, 1>{&t}, std::array<const float*, 1>{read}, count,
+      [&]<class V>(int i, const std::array<FloatOf<V>, 1>& previous) {
+        body.template operator()<V>(i, previous[0]);
+      },
+      side);
+}
+
+// Where the taps of a bank stand in one piece (forEachJointPiece): the slot each reads and
+// writes on the piece's first tick, and that tick's sample.
+template <std::size_t K>
+struct bankPiece {
+  const std::array<const float*, K>& read;
+  const std::array<float*, K>& write;
+  int offset;
+};
+
+// The pieces of a bank whose ticks a later stage takes one sample at a time: calls
+// run(start, end, ticks(piece)) for each piece, then sets each tap's `last`.
+template <std::size_t K, class Ticks, class Run>
+inline void forEachBankPiece(const std::array<tap*, K>& taps, int n, Ticks&& ticks,
+                             Run&& run) noexcept {
+  forEachJointPiece(taps, n, [&](const auto& read, const auto& write, int offset, int count) {
+    run(offset, offset + count, ticks(bankPiece<K>{read, write, offset}));
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) taps[k]->last = read[k][count - 1];
+  });
+}
+
+// A comb bank's taps and their loop gains in 64 bits.
+template <std::size_t K>
+struct combBankParts {
+  std::array<tap*, K> taps;
+  std::array<double, K> feedback;
+};
+template <std::size_t K>
+inline combBankParts<K> tapsAndFeedbacks(const std::array<combTap*, K>& combs) noexcept {
+  combBankParts<K> parts;
+#pragma GCC unroll 8
+  for (std::size_t k = 0; k < K; ++k) {
+    parts.taps[k] = combs[k];
+    parts.feedback[k] = f64(combs[k]->feedback);
+  }
+  return parts;
+}
+
+// One tick of a comb over the lanes of V: its output, read from `read` before the store (with a
+// buffer of length + 1 the write slots of these lanes are the read slots of the lanes before
+// them), and its loop input feedback · previous + x, formed in 64 bits, rounded once and stored
+// at `write`.
+template <class Unit, class V>
+inline void combLanes(double feedback, const FloatOf<V>& previous, const V& x, const float* read,
+                      float* write, FloatOf<V>& output, FloatOf<V>& loopInput) noexcept {
+  output = loadFloats<V>(read);
+  loopInput = lanes::narrow(feedback * lanes::widenFloats<Unit>(previous) + x);
+  storeFloats(write, loopInput);
 }
 
 }  // namespace block_detail
 
-// n ticks of a comb: writes each loop input feedback · previous + x[i] (formed in 64 bits,
-// rounded once) and hands use(i, loopInput, output) each tick's values.
+// n ticks of a bank of combs all fed with x[i]: writes each comb's loop input feedback ·
+// previous + x[i] (formed in 64 bits, rounded once) and hands use(i, loopInputs, outputs) each
+// tick's values, indexed like the bank.
+template <class Unit, std::size_t K, class Use, class Side>
+inline void combBankTicks(const std::array<combTap*, K>& combs, const double* xWide, int n,
+                          Use&& use, Side&& side) noexcept {
+  using namespace block_detail;
+  const combBankParts<K> bank = tapsAndFeedbacks(combs);
+  forEachJointPiece(bank.taps, n, [&](const auto& read, const auto& write, int offset, int count) {
+    const double* in = xWide + offset;
+    auto tick = [&]<class V>(int i, const std::array<FloatOf<V>, K>& previous) {
+      const V x = load<V>(in + i);
+      std::array<FloatOf<V>, K> loopInputs;
+      std::array<FloatOf<V>, K> outputs;
+#pragma GCC unroll 8
+      for (std::size_t k = 0; k < K; ++k) {
+        combLanes<Unit, V>(bank.feedback[k], previous[k], x, read[k] + i, write[k] + i, outputs[k],
+                           loopInputs[k]);
+      }
+      use.template operator()<V>(offset + i, loopInputs, outputs);
+    };
+    forEachJointTick<Unit>(bank.taps, read, count, tick, side);
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) combs[k]->last = read[k][count - 1];
+  });
+}
+
+// combBankTicks for one comb.
 template <class Unit, class Use, class Side>
 inline void combTicks(combTap& comb, const double* xWide, int n, Use&& use, Side&& side) noexcept {
-  using namespace block_detail;
-  const double feedback = f64(comb.feedback);
-  forEachPiece(comb, n, [&](const float* read, float* write, int offset, int count) {
-    const double* in = xWide + offset;
-    forEachTick<Unit>(
-        comb, read, count,
-        [&]<class V>(int i, const FloatOf<V>& previous) {
-          // Loaded before the store: with a buffer of length + 1 the write slots of this tick's
-          // lanes are the read slots of the lanes before them.
-          const FloatOf<V> output = loadFloats<V>(read + i);
-          const FloatOf<V> loopInput =
-              lanes::narrow(feedback * lanes::widenFloats<Unit>(previous) + load<V>(in + i));
-          storeFloats(write + i, loopInput);
-          use.template operator()<V>(offset + i, loopInput, output);
-        },
-        side);
-    comb.last = read[count - 1];
-  });
+  using block_detail::FloatOf;
+  combBankTicks<Unit>(
+      std::array<combTap*, 1>{&comb}, xWide, n,
+      [&]<class V>(int i, const std::array<FloatOf<V>, 1>& loopInput,
+                   const std::array<FloatOf<V>, 1>& output) {
+        use.template operator()<V>(i, loopInput[0], output[0]);
+      },
+      side);
 }
 
 // n ticks of an all-pass section: use(i, diffused) gets each tick's 64-bit result.
@@ -202,23 +351,73 @@ inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum
       side);
 }
 
-template <class Unit>
-inline void combAccumulateInputs(combTap& comb, const double* xWide, double* sum, int n,
-                                 Sum mode) noexcept {
-  using namespace block_detail;
-  combTicks<Unit>(comb, xWide, n,
-                  [&]<class V>(int i, const FloatOf<V>& loopInput, const FloatOf<V>&) {
-                    const V before = mode == Sum::start ? V{} : load<V>(sum + i);
-                    store(sum + i, before + lanes::widenFloats<Unit>(loopInput));
-                  });
+template <class Unit, std::size_t K>
+inline void combBankInputSum(const std::array<combTap*, K>& combs, const double* xWide, float* out,
+                             int n) noexcept {
+  using block_detail::FloatOf;
+  auto sum = [&]<class V>(int i, const std::array<FloatOf<V>, K>& loopInputs,
+                          const std::array<FloatOf<V>, K>&) {
+    V total{};  // 0 + the first loop input: the per-sample step's sum, signed zeros included
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) total = total + lanes::widenFloats<Unit>(loopInputs[k]);
+    lanes::storeFloats(out + i, lanes::narrow(total));
+  };
+  combBankTicks<Unit>(combs, xWide, n, sum, lanes::noSideWork{});
 }
 
-template <class Unit>
-inline void combOutputs(combTap& comb, const double* xWide, float* out, int n) noexcept {
-  using namespace block_detail;
-  combTicks<Unit>(comb, xWide, n, [&]<class V>(int i, const FloatOf<V>&, const FloatOf<V>& output) {
-    storeFloats(out + i, output);
-  });
+// The ticks of one piece of a comb bank, for combBankPieces.
+template <class Unit, std::size_t K>
+struct combOutputTicks {
+  const std::array<combTap*, K>& combs;
+  const std::array<double, K>& feedback;
+  const double* xWide;
+  block_detail::bankPiece<K> piece;
+
+  template <class V>
+  std::array<lanes::FloatOf<V>, K> operator()(int i) const noexcept {
+    using lanes::FloatOf;
+    const int tick = i - piece.offset;
+    const V x = lanes::load<V>(xWide + i);
+    std::array<FloatOf<V>, K> outputs;
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) {
+      FloatOf<V> loopInput;
+      block_detail::combLanes<Unit, V>(feedback[k], previous<V>(k, tick), x, piece.read[k] + tick,
+                                       piece.write[k] + tick, outputs[k], loopInput);
+    }
+    return outputs;
+  }
+
+  // Comb k's output one tick before `tick`: `last` before the piece's first tick (after a
+  // length change that kept the buffer it need not be in the buffer), then the slot before.
+  template <class V>
+  lanes::FloatOf<V> previous(std::size_t k, int tick) const noexcept {
+    if (tick > 0) [[likely]] {
+      return lanes::loadFloats<V>(piece.read[k] + tick - 1);
+    }
+    if constexpr (std::is_same_v<V, double>) {
+      return combs[k]->last;
+    } else {
+      // The first lanes' outputs moved up one lane, `last` in the first: the slot before the
+      // piece may lie outside the buffer.
+      const lanes::WideFloat outputs = lanes::loadFloats<V>(piece.read[k]);
+      lanes::WideFloat moved = __builtin_shufflevector(outputs, outputs, 0, 0, 1, 2);
+      moved[0] = combs[k]->last;
+      return moved;
+    }
+  }
+};
+
+template <class Unit, std::size_t K, class Run>
+inline void combBankPieces(const std::array<combTap*, K>& combs, const double* xWide, int n,
+                           Run&& run) noexcept {
+  const block_detail::combBankParts<K> bank = block_detail::tapsAndFeedbacks(combs);
+  block_detail::forEachBankPiece(
+      bank.taps, n,
+      [&](const block_detail::bankPiece<K>& piece) {
+        return combOutputTicks<Unit, K>{combs, bank.feedback, xWide, piece};
+      },
+      run);
 }
 
 template <class Unit, class Side>
@@ -244,21 +443,36 @@ inline void allpassFull(tap& allpass, const float* x, double* out, int n, Side&&
       allpass, x, n, [&]<class V>(int i, const V& diffused) { store(out + i, diffused); }, side);
 }
 
-template <class Unit>
-inline void delayBlock(tap& delay, const float* x, float* out, int n) noexcept {
-  using namespace block_detail;
-  forEachPiece(delay, n, [&](const float* read, float* write, int offset, int count) {
-    const float* in = x + offset;
-    float* result = out + offset;
-    lanes::forEachLane<Unit>(0, count, [&]<class V>(int i) {
-      // Loaded before the store: with a buffer of length + 1 the write slot of tick i + 1 is the
-      // read slot of tick i.
-      const FloatOf<V> delayed = loadFloats<V>(read + i);
-      storeFloats(write + i, loadFloats<V>(in + i));
-      storeFloats(result + i, delayed);
-    });
-    delay.last = read[count - 1];
-  });
+// The ticks of one piece of a delay bank, for delayBankPieces.
+template <std::size_t K>
+struct delayedTicks {
+  const float* x;
+  block_detail::bankPiece<K> piece;
+
+  template <class V>
+  std::array<lanes::FloatOf<V>, K> operator()(int i) const noexcept {
+    const int tick = i - piece.offset;
+    std::array<lanes::FloatOf<V>, K> delayed;
+    // Loaded before the stores: with a buffer of length + 1 the write slot of tick i + 1 is the
+    // read slot of tick i.
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) delayed[k] = lanes::loadFloats<V>(piece.read[k] + tick);
+    const lanes::FloatOf<V> in = lanes::loadFloats<V>(x + i);
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) lanes::storeFloats(piece.write[k] + tick, in);
+    return delayed;
+  }
+};
+
+template <std::size_t K, class Run>
+inline void delayBankPieces(const std::array<tap*, K>& delays, const float* x, int n,
+                            Run&& run) noexcept {
+  block_detail::forEachBankPiece(
+      delays, n,
+      [&](const block_detail::bankPiece<K>& piece) {
+        return delayedTicks<K>{x, piece};
+      },
+      run);
 }
 
 }  // namespace tovra::reverb

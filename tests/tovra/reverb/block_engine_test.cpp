@@ -225,6 +225,57 @@ TEST_P(BlockEngine, MixChangesInsideACallMatchTheSampleStep) {
   }
 }
 
+// Input pairs where forming the reverberators' inputs (the mono half-sum, the blends' sum and
+// difference) rounds at its edges: operands far apart, ties, cancellation, sums at the bottom of
+// the float range whose half is denormal, denormal operands, signed zeros and the input limit.
+// With and without flushed denormals, each pair must give the reference's bits.
+TEST_P(BlockEngine, InputSumsThatRoundAtTheirEdgesMatchTheSampleStep) {
+  const float pairs[][2] = {
+      {1.0f, 0x1p-24f},
+      {1.0f, 0x1.8p-24f},
+      {1.0f, -0x1p-25f},
+      {0x1.fffffep0f, 0x1p-23f},
+      {0x1p40f, 0x1p40f},
+      {-0x1p40f, 0x1.fffffep39f},
+      {0x1.000002p0f, -1.0f},
+      {0x1p-126f, 0x1p-149f},
+      {0x1.8p-126f, -0x1p-127f},
+      {0x1p-149f, 0x1p-149f},
+      {0x1p-149f, 0.0f},
+      {-0x1p-140f, 0x1.4p-140f},
+      {0x1.fffffcp-127f, 0x1p-149f},
+      {0.0f, -0.0f},
+      {-0.0f, -0.0f},
+      {0.3f, 0.3f},
+      {-0.7f, 0.2f},
+  };
+  Stereo in = impulseNoiseSilence(512, 0);
+  for (std::size_t i = 0; i < in.left.size(); ++i) {
+    const auto& pair = pairs[i % std::size(pairs)];
+    in.left[i] = pair[i / std::size(pairs) % 2];
+    in.right[i] = pair[1 - i / std::size(pairs) % 2];
+  }
+  for (const bool flushed : {true, false}) {
+    const unsigned int saved = _mm_getcsr();
+    constexpr unsigned int kFlush = corvan::dsp::ScopedFlushDenormals::kFlushToZero |
+                                    corvan::dsp::ScopedFlushDenormals::kDenormalsAreZero;
+    _mm_setcsr(flushed ? saved | kFlush : saved & ~kFlush);
+    for (Algorithm algorithm : everyAlgorithm()) {
+      SCOPED_TRACE(nameOf(algorithm) + (flushed ? ", flushed" : ", denormals kept"));
+      reverbDSP reference = prepare(kMain, algorithm);
+      reverbDSP engine = reference;
+      Stereo expected = in;
+      Stereo actual = in;
+      runSamples(reference, algorithm, in, expected, 0.4f, 0, in.left.size());
+      engine.processUsing(GetParam(), algorithm, in.left.data(), in.right.data(),
+                          actual.left.data(), actual.right.data(), static_cast<int>(in.left.size()),
+                          0.4f);
+      expectIdentical(expected, actual);
+    }
+    _mm_setcsr(saved);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Builds, BlockEngine,
                          ::testing::Values(VectorUnit::scalar, VectorUnit::sse2, VectorUnit::avx2),
                          [](const ::testing::TestParamInfo<VectorUnit>& build) {
