@@ -47,13 +47,17 @@ struct networkReverb {
 // engine's one-frame path runs it without a call.
 template <class Products>
 inline Frame networkReverb::sample(float x, float mix) noexcept {
-  float sum = 0;
+  // The 32-bit running sum 0 + c0 + ... + c5, written without its leading 0 + : that only
+  // turns a zero sum's -0 into +0, and the first all-pass takes the +0 on its other term
+  // instead (diffusePlusZero), so the chain behind the sum is one add shorter.
+  float sum = comb[0].tick(comb[0].input<Products>(x));
 #pragma GCC unroll 8
-  for (combTap& c : comb) {
-    sum += c.tick(c.input<Products>(x));  // a 32-bit running sum
+  for (std::size_t i = 1; i < comb.size(); ++i) {
+    sum += comb[i].tick(comb[i].input<Products>(x));
   }
+  sum = f32(allpass[0].diffusePlusZero<Products>(sum));
 #pragma GCC unroll 8
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 1; i < 3; ++i) {
     sum = f32(allpass[i].diffuse<Products>(sum));
   }
   lowpass = f32(kLowpassPole * f64(lowpass) + kLowpassInput * f64(sum));

@@ -57,6 +57,18 @@ struct tap {
     tick(v);
     return Products::productPlus(-f64(g), f64(v), f64(p));
   }
+  // diffuse(0 + x) without the add on x's path: the all-pass's sum g · p + (0 + x) has the
+  // same bits as (g · p + 0) + x (adding +0 changes only a -0, to +0, and either way a sum
+  // with a zero term gives the other term, or +0 when both are zeros), and g · p + 0 waits on
+  // nothing but the previous step.
+  template <class Products = SeparateProducts>
+  double diffusePlusZero(float x) noexcept {
+    const float g = kAllpassGain;
+    const float p = last;
+    const float v = (g * p + 0.0f) + x;
+    tick(v);
+    return Products::productPlus(-f64(g), f64(v), f64(p));
+  }
 };
 
 struct combTap : tap {
