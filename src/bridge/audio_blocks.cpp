@@ -1,5 +1,6 @@
-// One process call's work on the context: block preparation with the transport copy and the
-// buffer mapping, automation collection, and the sample-accurate split into sub-blocks.
+// The process call and its work on the context: block preparation with the transport copy and
+// the buffer mapping, automation collection, and the sample-accurate split into sub-blocks. The
+// call and its steps share this file so that the steps of a plain block inline into it.
 // Everything here runs on the audio thread and works in storage reserved at setup.
 #include <algorithm>
 #include <bit>
@@ -233,7 +234,10 @@ std::ptrdiff_t blockLength(const vst3::ProcessData& data) {
 
 }  // namespace
 
-void audioPath::prepare(processingResources& resources, const vst3::ProcessData& data) {
+// Inlined into Process, like mapBuffers and processWhole: on a one-frame block each call level's
+// register saves and returns cost more than the work inside it.
+[[gnu::always_inline]] inline void audioPath::prepare(processingResources& resources,
+                                                      const vst3::ProcessData& data) {
   process::Context& context = *resources.context;
   context.SampleRate = SampleRate();
   context.ResetParameterChanges();
@@ -249,7 +253,8 @@ void audioPath::prepare(processingResources& resources, const vst3::ProcessData&
   mapBuffers(context, data);
 }
 
-void audioPath::mapBuffers(process::Context& context, const vst3::ProcessData& data) {
+[[gnu::always_inline]] inline void audioPath::mapBuffers(process::Context& context,
+                                                         const vst3::ProcessData& data) {
   if (!context.Buses) return;
   const auto samples = static_cast<size_t>(blockLength(data));
   mapDirection(context.Input, context.Buses->InputBuses, data.inputs, data.numInputs, samples);
@@ -368,7 +373,8 @@ void audioPath::processSampleAccurate(processingResources& resources, const vst3
   if (marks != nullptr) processWhole(resources, data);
 }
 
-void audioPath::processWhole(processingResources& resources, const vst3::ProcessData& data) {
+[[gnu::always_inline]] inline void audioPath::processWhole(processingResources& resources,
+                                                           const vst3::ProcessData& data) {
   process::Context& context = *resources.context;
   publishInputEvents(context, resources.blockEvents, 0, blockLength(data));
   if (subBlocks_ != nullptr && context.HasParameterChanges()) {
@@ -433,6 +439,41 @@ void audioPath::sliceChannels(processingResources& resources, std::ptrdiff_t sta
     sliceFlat(context.Input, resources.chunkInput, start, end);
     sliceFlat(context.Output, resources.chunkOutput, start, end);
   }
+}
+
+Error audioPath::Process(vst3::ProcessData* data) {
+  if (data == nullptr) return errNilProcessData;
+  // Every accepted setup is for 32-bit samples, so any other size differs from the setup's and
+  // fails, also while processing is off.
+  const bool setupSampleSize = data->symbolicSampleSize == vst3::kSample32;
+  if (!processing_.load() && setupSampleSize) return Error();
+  // The caller's reader section (the lease's) was entered before the record is loaded, so a
+  // setup that replaces it knows which calls may still be working in the old one.
+  processingResources* resources = resources_.load(std::memory_order_acquire);
+  if (resources == nullptr || !resources->context) return errNoProcessConfig;
+  owner_.traceHostCall("IAudioProcessor.process", data->numSamples, data->numInputs,
+                       data->numOutputs);
+  // A refused block writes nothing: the host's buffers stay as it gave them.
+  if (!setupSampleSize) return errSampleSize;
+  // Our buffers and stores are sized for the setup's maximum: a longer block is refused whole
+  // rather than run past them.
+  if (data->numSamples > resources->maxBlockSize) return errBlockTooLong;
+
+  process::Context& context = *resources->context;
+  prepare(*resources, *data);
+  collectInputEvents(data->inputEvents, resources->blockEvents);
+  const bool selects = collectParameterChanges(context, *data);
+  if (programs_ != nullptr) {
+    programs_->ApplyPending(context.GetParameterChanges(), data->outputParameterChanges);
+  }
+
+  if (context.HasParameterChanges()) {
+    context.SortParameterChanges();
+    processSampleAccurate(*resources, *data, selects);
+  } else {
+    processWhole(*resources, *data);
+  }
+  return Error();
 }
 
 }  // namespace corvan::bridge

@@ -1,4 +1,4 @@
-// Processing setup, the processing switch and the top of the process call.
+// Processing setup and the processing switch.
 #include "bridge/audio_path.h"
 
 #include <algorithm>
@@ -149,41 +149,6 @@ void audioPath::ResetContext() {
   processingResources* resources = resources_.load();
   resources->context->ResetParameterChanges();
   resources->context->ClearAllEvents();
-}
-
-Error audioPath::Process(vst3::ProcessData* data) {
-  if (data == nullptr) return errNilProcessData;
-  // Every accepted setup is for 32-bit samples, so any other size differs from the setup's and
-  // fails, also while processing is off.
-  const bool setupSampleSize = data->symbolicSampleSize == vst3::kSample32;
-  if (!processing_.load() && setupSampleSize) return Error();
-  // The caller's reader section (the lease's) was entered before the record is loaded, so a
-  // setup that replaces it knows which calls may still be working in the old one.
-  processingResources* resources = resources_.load(std::memory_order_acquire);
-  if (resources == nullptr || !resources->context) return errNoProcessConfig;
-  owner_.traceHostCall("IAudioProcessor.process", data->numSamples, data->numInputs,
-                       data->numOutputs);
-  // A refused block writes nothing: the host's buffers stay as it gave them.
-  if (!setupSampleSize) return errSampleSize;
-  // Our buffers and stores are sized for the setup's maximum: a longer block is refused whole
-  // rather than run past them.
-  if (data->numSamples > resources->maxBlockSize) return errBlockTooLong;
-
-  process::Context& context = *resources->context;
-  prepare(*resources, *data);
-  collectInputEvents(data->inputEvents, resources->blockEvents);
-  const bool selects = collectParameterChanges(context, *data);
-  if (programs_ != nullptr) {
-    programs_->ApplyPending(context.GetParameterChanges(), data->outputParameterChanges);
-  }
-
-  if (context.HasParameterChanges()) {
-    context.SortParameterChanges();
-    processSampleAccurate(*resources, *data, selects);
-  } else {
-    processWhole(*resources, *data);
-  }
-  return Error();
 }
 
 }  // namespace corvan::bridge
