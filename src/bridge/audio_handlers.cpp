@@ -38,7 +38,10 @@ vst3::tresult BridgeAudioSetProcessing(ComponentID id, int32_t state) noexcept {
   });
 }
 
-vst3::tresult BridgeAudioProcess(ComponentID id, vst3::ProcessData* data) noexcept {
+// `flatten`: the guard and the lease's checks inline into the handler, one call level less on
+// a path whose register saves and returns cost as much as a one-frame block's plumbing.
+[[gnu::flatten]] vst3::tresult BridgeAudioProcess(ComponentID id,
+                                                  vst3::ProcessData* data) noexcept {
   // The whole call, lookup included, runs with denormals flushed; the host's floating-point
   // state comes back when the scope ends, also after a caught failure.
   corvan::dsp::ScopedFlushDenormals flushDenormals;
