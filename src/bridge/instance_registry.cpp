@@ -12,15 +12,16 @@
 #include "bridge/reader_sections.h"
 
 namespace corvan::bridge {
-namespace {
-
-struct ComponentTable {
-  std::vector<std::shared_ptr<componentWrapper>> slots;  // slot 0 always empty
-};
 
 // Constant-initialized, so the registry works before any dynamic initializer of the library
 // has run.
-std::atomic<const ComponentTable*> componentTable{nullptr};
+constinit std::atomic<const registry_detail::ComponentTable*> registry_detail::componentTable{
+    nullptr};
+
+namespace {
+
+using registry_detail::ComponentTable;
+using registry_detail::componentTable;
 
 struct Writers {
   // componentsMu: serializes registerComponent and unregisterComponent; nextID and the
@@ -96,11 +97,6 @@ std::shared_ptr<componentWrapper> getComponent(ComponentID id) noexcept {
   const ComponentTable* table = componentTable.load(std::memory_order_acquire);
   if (table != nullptr && id < table->slots.size()) return table->slots[id];
   return nullptr;
-}
-
-componentLease::componentLease(ComponentID id) noexcept {
-  const ComponentTable* table = componentTable.load(std::memory_order_acquire);
-  if (id != 0 && table != nullptr && id < table->slots.size()) wrapper_ = table->slots[id].get();
 }
 
 }  // namespace corvan::bridge

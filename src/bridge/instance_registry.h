@@ -3,8 +3,10 @@
 // and publish a fresh immutable array.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <shared_mutex>
+#include <vector>
 
 #include "bridge/component.h"
 #include "bridge/handlers.h"
@@ -54,6 +56,14 @@ void releaseInstanceRegistry() noexcept;
 // a reader section around one load of the published array, and a reference-count increment.
 std::shared_ptr<componentWrapper> getComponent(ComponentID id) noexcept;
 
+namespace registry_detail {
+struct ComponentTable {
+  std::vector<std::shared_ptr<componentWrapper>> slots;  // slot 0 always empty
+};
+// The published array; only instance_registry.cpp replaces it.
+extern constinit std::atomic<const ComponentTable*> componentTable;
+}  // namespace registry_detail
+
 // [any thread, audio included] getComponent for one call's duration without touching the
 // wrapper's reference count or any shared counter: the lease stays inside a reader section
 // until it ends, so the array it found (which holds a reference to the wrapper) is not freed,
@@ -61,7 +71,14 @@ std::shared_ptr<componentWrapper> getComponent(ComponentID id) noexcept;
 // read-modify-write costs as much as a hundred instructions; hold it only for the call.
 class componentLease {
  public:
-  explicit componentLease(ComponentID id) noexcept;
+  // Inline: the process call takes one per block, and the lookup is a few loads.
+  explicit componentLease(ComponentID id) noexcept {
+    const registry_detail::ComponentTable* table =
+        registry_detail::componentTable.load(std::memory_order_acquire);
+    if (id != 0 && table != nullptr && id < table->slots.size()) {
+      wrapper_ = table->slots[id].get();
+    }
+  }
   componentLease(const componentLease&) = delete;
   componentLease& operator=(const componentLease&) = delete;
 
