@@ -7,6 +7,8 @@
 
 #include <immintrin.h>
 
+#include <bit>
+#include <cstdint>
 #include <type_traits>
 
 #include "tovra/reverb/rounding.h"
@@ -181,6 +183,18 @@ inline Wide widenFloats(const WideFloat& x) noexcept {
   return out;
 }
 inline float narrow(double x) noexcept { return f32(x); }
+
+// The bits of float lanes ored together lane by lane, for a check of many samples at once: an
+// accumulator per kind of lanes, folded into one word at the end.
+using WideBits = std::int32_t __attribute__((vector_size(16)));
+struct oredBits {
+  std::int32_t single = 0;
+  WideBits wide{};
+
+  void add(float x) noexcept { single |= std::bit_cast<std::int32_t>(x); }
+  void add(const WideFloat& x) noexcept { wide |= std::bit_cast<WideBits>(x); }
+  std::int32_t all() const noexcept { return single | wide[0] | wide[1] | wide[2] | wide[3]; }
+};
 inline WideFloat narrow(const Wide& x) noexcept { return __builtin_convertvector(x, WideFloat); }
 
 }  // namespace tovra::reverb::lanes

@@ -208,16 +208,23 @@ struct chunkIO {
 
   // Widens both inputs and hands each pair, as read, to
   // reverberatorInputs.operator()<V>(i, left, right), which forms the reverberators' inputs in
-  // the same loop.
+  // the same loop. Returns whether every input sample is usable (within kInputLimit), told
+  // mostly by an or of the samples' bits taken in the same loop rather than by a pass of its
+  // own; when one is not, the chunk must go no further. Until then only work arrays are
+  // written.
   template <class Inputs>
-  void readInputs(Inputs&& reverberatorInputs) const noexcept {
+  [[nodiscard]] bool readInputs(Inputs&& reverberatorInputs) const noexcept {
+    lanes::oredBits ored;
     lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
       const lanes::FloatOf<V> l = lanes::loadFloats<V>(inL + i);
       const lanes::FloatOf<V> r = lanes::loadFloats<V>(inR + i);
+      ored.add(l);
+      ored.add(r);
       lanes::store(left + i, lanes::widenFloats<Unit>(l));
       lanes::store(right + i, lanes::widenFloats<Unit>(r));
       reverberatorInputs.template operator()<V>(i, l, r);
     });
+    return bothWithinOred(ored.all(), inL, inR, n, kInputLimit);
   }
   // A reverberator's input as float and widened (the form its 64-bit stages take).
   template <class V>
@@ -239,33 +246,31 @@ struct chunkIO {
 template <class Unit>
 inline bool reverbDSP::processChunk(Algorithm algorithm, const float* inL, const float* inR,
                                     float* outL, float* outR, int n, const MixRun& mix) noexcept {
-  // Before anything is touched: an unusable sample makes the caller run the chunk again with it
-  // silenced.
-  if (!bothWithin(inL, inR, n, kInputLimit)) [[unlikely]] {
-    return false;
-  }
+  // An unusable sample, found while the inputs are read and before any state is touched, makes
+  // the caller run the chunk again with it silenced.
   const chunkIO<Unit> io{inL, inR, outL, outR, n, work.inputLeft, work.inputRight};
   switch (algorithm) {
     case Algorithm::network:
     case Algorithm::jc:
     case Algorithm::prc:
-      processSingleChunk(algorithm, io, mix);
-      return true;
+      return processSingleChunk(algorithm, io, mix);
     case Algorithm::networkJcBlend:
     case Algorithm::prcJcBlend:
-      processBlendChunk(algorithm, io, mix);
-      return true;
+      return processBlendChunk(algorithm, io, mix);
   }
   // A value outside the table, no reverberator: the wet pair is (0, 0), leaving the direct
   // share.
-  io.readInputs([&]<class V>(int, const lanes::FloatOf<V>&, const lanes::FloatOf<V>&) {});
+  if (!io.readInputs([&]<class V>(int, const lanes::FloatOf<V>&, const lanes::FloatOf<V>&) {}))
+      [[unlikely]] {
+    return false;
+  }
   lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) { io.output(i, V{}, V{}); });
   return true;
 }
 
 // One reverberator on the mono sum.
 template <class Unit>
-inline void reverbDSP::processSingleChunk(Algorithm algorithm, const chunkIO<Unit>& io,
+inline bool reverbDSP::processSingleChunk(Algorithm algorithm, const chunkIO<Unit>& io,
                                           const MixRun& mix) noexcept {
   using lanes::FloatOf;
   float* first = work.first;
@@ -273,9 +278,11 @@ inline void reverbDSP::processSingleChunk(Algorithm algorithm, const chunkIO<Uni
   // The mono sum in float arithmetic: the 64-bit sum and half rounded once to float give the
   // same bits (53 bits are enough for a sum of two floats to round twice without error, a sum
   // small enough for halving to round is exact, and inputs within kInputLimit cannot overflow).
-  io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
-    chunkIO<Unit>::template input<V>(first, firstWide, i, 0.5f * (l + r));
-  });
+  if (!io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
+        chunkIO<Unit>::template input<V>(first, firstWide, i, 0.5f * (l + r));
+      })) [[unlikely]] {
+    return false;
+  }
   auto singleOutput = [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
     io.output(i, lanes::widenFloats<Unit>(wetLeft), lanes::widenFloats<Unit>(wetRight));
   };
@@ -286,11 +293,12 @@ inline void reverbDSP::processSingleChunk(Algorithm algorithm, const chunkIO<Uni
   } else {
     prc.template process<Unit>(first, firstWide, mix, io.n, singleOutput);
   }
+  return true;
 }
 
 // JC on the plain sum, the second reverberator on the difference, their outputs crossed.
 template <class Unit>
-inline void reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit>& io,
+inline bool reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit>& io,
                                          const MixRun& mix) noexcept {
   using lanes::FloatOf;
   using lanes::loadFloats;
@@ -301,10 +309,12 @@ inline void reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit
   float* second = work.second;
   double* secondWide = work.secondWide;
   // Sum and difference in float arithmetic: the same bits as the 64-bit ones rounded to float.
-  io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
-    chunkIO<Unit>::template input<V>(first, firstWide, i, l + r);
-    chunkIO<Unit>::template input<V>(second, secondWide, i, l - r);
-  });
+  if (!io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
+        chunkIO<Unit>::template input<V>(first, firstWide, i, l + r);
+        chunkIO<Unit>::template input<V>(second, secondWide, i, l - r);
+      })) [[unlikely]] {
+    return false;
+  }
   // JC's wet signals wait in the output buffers: every input has been read by now, and the
   // output step reads each one just before it writes the same sample, so the chunk touches no
   // further memory for them (the two reverberators' delays already fill the data cache).
@@ -334,6 +344,7 @@ inline void reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit
   } else {
     prc.template process<Unit>(second, secondWide, mix, n, blendOutput);
   }
+  return true;
 }
 
 }  // namespace tovra::reverb
