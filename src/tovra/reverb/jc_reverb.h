@@ -10,7 +10,7 @@ namespace tovra::reverb {
 
 // A Reverberator (reverberator.h).
 struct jcReverb {
-  std::array<combTap, 4> comb;
+  std::array<wideCombTap, 4> comb;
   std::array<tap, 3> allpass;
   std::array<tap, 2> output;  // 0 feeds the left output, 1 the right
 
@@ -44,9 +44,9 @@ inline Frame jcReverb::sample(float x, float mix) noexcept {
   }
   double sum = 0;  // collects what enters the combs, in 64 bits
 #pragma GCC unroll 8
-  for (combTap& c : comb) {
+  for (wideCombTap& c : comb) {
     const float u = c.input<Products>(v);
-    c.tick(u);
+    c.tick(f64(u));
     sum += f64(u);
   }
   const float dry = innerDry(x, mix);

@@ -171,6 +171,20 @@ inline void storeFloats(float* p, const WideFloat& v) noexcept {
   __builtin_memcpy(p, &v, sizeof v);
 }
 
+// The lanes of V as a delay line of `Sample` keeps them: float lanes for a float line, V itself
+// for a line of 64-bit samples.
+template <class V, class Sample>
+using SamplesOf = std::conditional_t<std::is_same_v<Sample, float>, FloatOf<V>, V>;
+
+template <class V>
+inline FloatOf<V> loadSamples(const float* p) noexcept {
+  return loadFloats<V>(p);
+}
+template <class V>
+inline V loadSamples(const double* p) noexcept {
+  return load<V>(p);
+}
+
 // Float lanes to 64 bits (exact) and 64-bit lanes rounded to float.
 template <class Unit>
 inline double widenFloats(float x) noexcept {

@@ -34,7 +34,7 @@ void reverbDSP::changeT60(float seconds) {
     return;  // no delay lines yet; setRate marks the feedbacks stale anyway
   }
   forEachReverberator([&](Reverberator auto& reverberator) {
-    for (combTap& c : reverberator.comb) c.setT60(seconds, rate);
+    for (auto& c : reverberator.comb) c.setT60(seconds, rate);
   });
   prc.reset();
 }

@@ -30,7 +30,8 @@ concept Reverberator = requires(R reverberator, double rate, float x, float mix)
   { R::longestDelay(rate) } -> std::same_as<int>;
   { reverberator.sample(x, mix) }
   noexcept->std::same_as<Frame>;
-  requires std::same_as<std::ranges::range_value_t<decltype(reverberator.comb)>, combTap>;
+  requires std::same_as<std::ranges::range_value_t<decltype(reverberator.comb)>, combTap> ||
+      std::same_as<std::ranges::range_value_t<decltype(reverberator.comb)>, wideCombTap>;
 };
 
 }  // namespace tovra::reverb
