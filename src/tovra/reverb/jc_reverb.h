@@ -21,6 +21,8 @@ struct jcReverb {
   template <class Products = SeparateProducts>
   [[gnu::always_inline]] Frame sample(float x, float mix) noexcept;
   void reset() noexcept;
+  // Only the dry share takes the input in 64 bits.
+  static constexpr bool kTakesWideInput = false;
   template <class Unit, class Finish>
   void process(const float* x, const double* xWide, const MixRun& mix, int n,
                Finish&& finish) noexcept;

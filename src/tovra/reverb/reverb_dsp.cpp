@@ -226,11 +226,11 @@ struct chunkIO {
     });
     return bothWithinOred(ored.all(), inL, inR, n, kInputLimit);
   }
-  // A reverberator's input as float and widened (the form its 64-bit stages take).
-  template <class V>
+  // Reverberator R's input as float, and widened when its 64-bit stages take it so.
+  template <class R, class V>
   static void input(float* single, double* wide, int i, const lanes::FloatOf<V>& value) noexcept {
     lanes::storeFloats(single + i, value);
-    lanes::store(wide + i, lanes::widenFloats<Unit>(value));
+    if constexpr (R::kTakesWideInput) lanes::store(wide + i, lanes::widenFloats<Unit>(value));
   }
   // The output step, in the reverberator's last loop: every input was read before, so an output
   // may share a buffer with an input.
@@ -278,22 +278,22 @@ inline bool reverbDSP::processSingleChunk(Algorithm algorithm, const chunkIO<Uni
   // The mono sum in float arithmetic: the 64-bit sum and half rounded once to float give the
   // same bits (53 bits are enough for a sum of two floats to round twice without error, a sum
   // small enough for halving to round is exact, and inputs within kInputLimit cannot overflow).
-  if (!io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
-        chunkIO<Unit>::template input<V>(first, firstWide, i, 0.5f * (l + r));
-      })) [[unlikely]] {
-    return false;
-  }
-  auto singleOutput = [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
-    io.output(i, lanes::widenFloats<Unit>(wetLeft), lanes::widenFloats<Unit>(wetRight));
+  auto runOn = [&]<class R>(R& reverberator) {
+    if (!io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
+          chunkIO<Unit>::template input<R, V>(first, firstWide, i, 0.5f * (l + r));
+        })) [[unlikely]] {
+      return false;
+    }
+    reverberator.template process<Unit>(
+        first, firstWide, mix, io.n,
+        [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
+          io.output(i, lanes::widenFloats<Unit>(wetLeft), lanes::widenFloats<Unit>(wetRight));
+        });
+    return true;
   };
-  if (algorithm == Algorithm::network) {
-    network.template process<Unit>(first, firstWide, mix, io.n, singleOutput);
-  } else if (algorithm == Algorithm::jc) {
-    jc.template process<Unit>(first, firstWide, mix, io.n, singleOutput);
-  } else {
-    prc.template process<Unit>(first, firstWide, mix, io.n, singleOutput);
-  }
-  return true;
+  if (algorithm == Algorithm::network) return runOn(network);
+  if (algorithm == Algorithm::jc) return runOn(jc);
+  return runOn(prc);
 }
 
 // JC on the plain sum, the second reverberator on the difference, their outputs crossed.
@@ -308,24 +308,11 @@ inline bool reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit
   double* firstWide = work.firstWide;
   float* second = work.second;
   double* secondWide = work.secondWide;
-  // Sum and difference in float arithmetic: the same bits as the 64-bit ones rounded to float.
-  if (!io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
-        chunkIO<Unit>::template input<V>(first, firstWide, i, l + r);
-        chunkIO<Unit>::template input<V>(second, secondWide, i, l - r);
-      })) [[unlikely]] {
-    return false;
-  }
   // JC's wet signals wait in the output buffers: every input has been read by now, and the
   // output step reads each one just before it writes the same sample, so the chunk touches no
   // further memory for them (the two reverberators' delays already fill the data cache).
   float* jcLeft = io.outL;
   float* jcRight = io.outR;
-  jc.template process<Unit>(
-      first, firstWide, mix, n,
-      [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
-        storeFloats(jcLeft + i, wetLeft);
-        storeFloats(jcRight + i, wetRight);
-      });
   // JC's left with the second reverberator's right and the other way round, halved in 64
   // bits and rounded only by the output step. The halving goes into the output's wet gain:
   // halving is exact in 64 bits, so (a + b) · (0.5 · gain) rounds the same product as
@@ -339,12 +326,26 @@ inline bool reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit
         lanes::widenFloats<Unit>(loadFloats<V>(jcRight + i)) + lanes::widenFloats<Unit>(secondLeft),
         halvedWetGain);
   };
-  if (algorithm == Algorithm::networkJcBlend) {
-    network.template process<Unit>(second, secondWide, mix, n, blendOutput);
-  } else {
-    prc.template process<Unit>(second, secondWide, mix, n, blendOutput);
-  }
-  return true;
+  auto runWith = [&]<class R>(R& secondReverberator) {
+    // Sum and difference in float arithmetic: the same bits as the 64-bit ones rounded to
+    // float.
+    if (!io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
+          chunkIO<Unit>::template input<jcReverb, V>(first, firstWide, i, l + r);
+          chunkIO<Unit>::template input<R, V>(second, secondWide, i, l - r);
+        })) [[unlikely]] {
+      return false;
+    }
+    jc.template process<Unit>(
+        first, firstWide, mix, n,
+        [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
+          storeFloats(jcLeft + i, wetLeft);
+          storeFloats(jcRight + i, wetRight);
+        });
+    secondReverberator.template process<Unit>(second, secondWide, mix, n, blendOutput);
+    return true;
+  };
+  if (algorithm == Algorithm::networkJcBlend) return runWith(network);
+  return runWith(prc);
 }
 
 }  // namespace tovra::reverb
