@@ -146,10 +146,50 @@ inline bool remapDirection(std::vector<std::span<float>>& flat,
   return flatOut == flatEnd;
 }
 
-void mapDirection(std::vector<std::span<float>>& flat, std::vector<process::BusBuffers>& views,
-                  vst3::AudioBusBuffers* hostBuses, int32_t hostCount, size_t samples) {
+// The commonest case of all, one stereo bus on this side that the previous call mapped whole,
+// written without the loops: on a one-sample block the general walk costs more than the audio.
+// False, with the lists untouched, when the side is not that shape or the host's bus no longer
+// maps (another width, inactive, a null table or channel).
+inline bool remapSoleStereoBus(std::vector<std::span<float>>& flat,
+                               std::vector<process::BusBuffers>& views,
+                               vst3::AudioBusBuffers* hostBuses, int32_t hostCount,
+                               size_t samples) {
+  constexpr size_t kStereo = 2;
+  if (views.size() != 1 || hostBuses == nullptr || hostCount < 1) return false;
+  process::BusBuffers& view = views.front();
+  // A view holds channels only when they matched its configured width, so two mapped channels
+  // mean a stereo bus; the flat list then holds the same two and nothing else.
+  if (view.Channels.size() != kStereo || flat.size() != kStereo) return false;
+  float** channels = wholeBusTable(view, hostBuses[0]);
+  if (channels == nullptr) return false;
+  float* const left = channels[0];
+  float* const right = channels[1];
+  if (left == nullptr || right == nullptr) return false;
+  std::span<float>* const flatOut = flat.data();
+  std::span<float>* const viewOut = view.Channels.data();
+  // Each list written from the host's pointers, not one from the other: a span read back
+  // right after its two halves were stored waits for the stores (see rebuildDirection).
+  flatOut[0] = std::span<float>(left, samples);
+  viewOut[0] = std::span<float>(left, samples);
+  flatOut[1] = std::span<float>(right, samples);
+  viewOut[1] = std::span<float>(right, samples);
+  return true;
+}
+
+// Out of line, so that the common case above runs without the general walk's register saves.
+[[gnu::noinline]] void mapDirectionInGeneral(std::vector<std::span<float>>& flat,
+                                             std::vector<process::BusBuffers>& views,
+                                             vst3::AudioBusBuffers* hostBuses, int32_t hostCount,
+                                             size_t samples) {
   if (remapDirection(flat, views, hostBuses, hostCount, samples)) return;
   rebuildDirection(flat, views, hostBuses, hostCount, samples);
+}
+
+inline void mapDirection(std::vector<std::span<float>>& flat,
+                         std::vector<process::BusBuffers>& views, vst3::AudioBusBuffers* hostBuses,
+                         int32_t hostCount, size_t samples) {
+  if (remapSoleStereoBus(flat, views, hostBuses, hostCount, samples)) return;
+  mapDirectionInGeneral(flat, views, hostBuses, hostCount, samples);
 }
 
 // The part [start, end) of a channel that is longer than start.
@@ -216,9 +256,8 @@ void audioPath::mapBuffers(process::Context& context, const vst3::ProcessData& d
   mapDirection(context.Output, context.Buses->OutputBuses, data.outputs, data.numOutputs, samples);
 }
 
-void audioPath::collectParameterChanges(process::Context& context, const vst3::ProcessData& data) {
-  void* changes = data.inputParameterChanges;
-  if (changes == nullptr) return;
+bool audioPath::collectQueues(process::Context& context, const vst3::ProcessData& data,
+                              void* changes, int32_t claimedQueues) {
   // The host's counts are claims: only as many points are read as can matter, so that a block
   // costs what its length allows whatever the host says. A queue carries at most one point per
   // sample offset of the block and one at its end, each parameter has at most one queue, and
@@ -227,16 +266,20 @@ void audioPath::collectParameterChanges(process::Context& context, const vst3::P
   const int64_t parameters =
       std::max<int64_t>(static_cast<int64_t>(context.KnownParameterCount()), 1);
   int64_t budget = perQueue * parameters;
-  const int32_t queues = static_cast<int32_t>(std::min<int64_t>(
-      getParameterChangeCount(changes), static_cast<int64_t>(context.ParameterChangeCapacity())));
+  const auto queues = static_cast<int32_t>(
+      std::min<int64_t>(claimedQueues, static_cast<int64_t>(context.ParameterChangeCapacity())));
+  bool selects = false;
   for (int32_t queueIndex = 0; queueIndex < queues && budget > 0; ++queueIndex) {
-    void* queue = getParameterData(changes, queueIndex);
+    void* queue = tables::queueAt(changes, queueIndex);
     if (queue == nullptr) continue;
-    const uint32_t id = getParameterId(queue);
+    const uint32_t id = tables::queueParameterId(queue);
     const auto points = static_cast<int32_t>(
-        std::min({static_cast<int64_t>(getPointCount(queue)), perQueue, budget}));
+        std::min({static_cast<int64_t>(tables::queuePointCount(queue)), perQueue, budget}));
     if (points <= 0) continue;
     budget -= points;
+    selects |= programs_ != nullptr && id == selectionID_;
+    const auto getPoint = tables::pointMethodOf(queue);
+    if (getPoint == nullptr) continue;
     for (int32_t point = 0; point < points; ++point) {
       int32_t sampleOffset = 0;
       double value = 0;
@@ -244,78 +287,85 @@ void audioPath::collectParameterChanges(process::Context& context, const vst3::P
       context.AddParameterChange(id, value, sampleOffset);
     }
   }
+  return selects;
 }
 
-// Inlined into the walk over the changes: it runs for every automation point.
+// Inlined into the walk over the changes: it runs for every automation point. `automation`
+// is automation_, read once before the walk: the processor calls in between would otherwise
+// make the compiler load it again for every point.
 [[gnu::always_inline]] inline void audioPath::applyGroup(
-    process::Context& context, std::span<const process::ParameterChange> group,
-    void* outputChanges) {
-  // Program selections first: the program's values are in place before the group's other
-  // changes of the same position override them. Most groups are one value of a plain
-  // parameter, which needs only the second loop.
-  const uint32_t selection = selectionID_;
-  bool selects = false;
-  if (programs_ != nullptr) {
-    for (const process::ParameterChange& change : group) selects |= change.ParamID == selection;
-  }
-  if (selects) {
-    for (const process::ParameterChange& change : group) {
-      if (change.ParamID != selection) continue;
-      // A change at or past the block's end took effect after its last sample.
-      const auto lastSample =
-          static_cast<int32_t>(std::max<std::ptrdiff_t>(context.NumSamples() - 1, 0));
-      const int32_t offset = std::clamp(change.SampleOffset, 0, lastSample);
-      programs_->SelectFromAutomation(change.Value, offset, outputChanges);
-    }
-  }
-  for (const process::ParameterChange& change : group) {
-    if (selects && change.ParamID == selection) continue;
+    process::Context& context, const process::ParameterChange* first,
+    const process::ParameterChange* end, bool selects,
+    plugin::AutomationParameterProcessor* automation, void* outputChanges) {
+  auto apply = [&](const process::ParameterChange& change) {
     // Unknown IDs change nothing and reach no listener.
-    if (context.ApplyParameterChange(change) == nullptr) continue;
-    if (automation_ != nullptr && std::isfinite(change.Value)) {
-      automation_->AutomationParameterChanged(change.ParamID, std::clamp(change.Value, 0.0, 1.0));
+    if (context.ApplyParameterChange(change) == nullptr) return;
+    if (automation != nullptr && std::isfinite(change.Value)) {
+      automation->AutomationParameterChanged(change.ParamID, std::clamp(change.Value, 0.0, 1.0));
     }
+  };
+  // Most blocks hold no program selection at all: their groups are plain values.
+  if (!selects) {
+    for (const process::ParameterChange* change = first; change != end; ++change) apply(*change);
+    return;
+  }
+  // Program selections first: the program's values are in place before the group's other
+  // changes of the same position override them.
+  const uint32_t selection = selectionID_;
+  for (const process::ParameterChange* change = first; change != end; ++change) {
+    if (change->ParamID != selection) continue;
+    // A change at or past the block's end took effect after its last sample.
+    const auto lastSample =
+        static_cast<int32_t>(std::max<std::ptrdiff_t>(context.NumSamples() - 1, 0));
+    const int32_t offset = std::clamp(change->SampleOffset, 0, lastSample);
+    programs_->SelectFromAutomation(change->Value, offset, outputChanges);
+  }
+  for (const process::ParameterChange* change = first; change != end; ++change) {
+    if (change->ParamID != selection) apply(*change);
   }
 }
 
-void audioPath::processSampleAccurate(processingResources& resources,
-                                      const vst3::ProcessData& data) {
+void audioPath::processSampleAccurate(processingResources& resources, const vst3::ProcessData& data,
+                                      bool selects) {
   process::Context& context = *resources.context;
   const std::span<const process::ParameterChange> changes = context.GetParameterChanges();
   const std::ptrdiff_t samples = blockLength(data);
   // A processor that takes the sub-blocks in one call only learns where each begins; the audio
   // runs once the values of every position are known.
+  process::SubBlockProcessor* const marks = subBlocks_;
   auto subBlock = [&](std::ptrdiff_t start, std::ptrdiff_t end) {
-    if (subBlocks_ != nullptr) {
-      subBlocks_->BeginSubBlock(context, start);
+    if (marks != nullptr) {
+      marks->BeginSubBlock(context, start);
     } else {
       processChunk(resources, data, start, end);
     }
   };
   const bool tracing = owner_.TracesHostCalls();
+  void* const outputChanges = data.outputParameterChanges;
+  plugin::AutomationParameterProcessor* const automation = automation_;
   std::ptrdiff_t last = 0;
-  size_t first = 0;
-  while (first < changes.size()) {
-    const int32_t offset = changes[first].SampleOffset;
-    size_t next = first + 1;
-    while (next < changes.size() && changes[next].SampleOffset == offset) ++next;
-    const std::ptrdiff_t end = std::min<std::ptrdiff_t>(offset, samples);
-    if (last < end) {
-      subBlock(last, end);
-      last = end;
+  const process::ParameterChange* first = changes.data();
+  const process::ParameterChange* const end = first + changes.size();
+  while (first != end) {
+    const int32_t offset = first->SampleOffset;
+    const process::ParameterChange* next = first + 1;
+    while (next != end && next->SampleOffset == offset) ++next;
+    const std::ptrdiff_t until = std::min<std::ptrdiff_t>(offset, samples);
+    if (last < until) {
+      subBlock(last, until);
+      last = until;
     }
-    const std::span<const process::ParameterChange> group = changes.subspan(first, next - first);
     if (tracing) {
-      for (const process::ParameterChange& change : group) {
-        owner_.traceHostCall("IAudioProcessor.process.parameter", change.ParamID,
-                             change.SampleOffset, 0, change.Value);
+      for (const process::ParameterChange* change = first; change != next; ++change) {
+        owner_.traceHostCall("IAudioProcessor.process.parameter", change->ParamID,
+                             change->SampleOffset, 0, change->Value);
       }
     }
-    applyGroup(context, group, data.outputParameterChanges);
+    applyGroup(context, first, next, selects, automation, outputChanges);
     first = next;
   }
   if (last < samples) subBlock(last, samples);
-  if (subBlocks_ != nullptr) processWhole(resources, data);
+  if (marks != nullptr) processWhole(resources, data);
 }
 
 void audioPath::processWhole(processingResources& resources, const vst3::ProcessData& data) {

@@ -172,14 +172,14 @@ Error audioPath::Process(vst3::ProcessData* data) {
   process::Context& context = *resources->context;
   prepare(*resources, *data);
   collectInputEvents(data->inputEvents, resources->blockEvents);
-  collectParameterChanges(context, *data);
+  const bool selects = collectParameterChanges(context, *data);
   if (programs_ != nullptr) {
     programs_->ApplyPending(context.GetParameterChanges(), data->outputParameterChanges);
   }
 
   if (context.HasParameterChanges()) {
     context.SortParameterChanges();
-    processSampleAccurate(*resources, *data);
+    processSampleAccurate(*resources, *data, selects);
   } else {
     processWhole(*resources, *data);
   }

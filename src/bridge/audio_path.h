@@ -19,6 +19,7 @@
 #include "framework/plugin/capabilities.h"
 #include "framework/process/context.h"
 #include "framework/process/sub_blocks.h"
+#include "tables/host_api.h"
 #include "vst3/audio_processor.h"
 
 namespace corvan::bridge {
@@ -117,10 +118,23 @@ class audioPath {
   void releaseRetiredResources();
   void prepare(processingResources& resources, const vst3::ProcessData& data);
   void mapBuffers(process::Context& context, const vst3::ProcessData& data);
-  void collectParameterChanges(process::Context& context, const vst3::ProcessData& data);
-  void processSampleAccurate(processingResources& resources, const vst3::ProcessData& data);
-  void applyGroup(process::Context& context, std::span<const process::ParameterChange> group,
-                  void* outputChanges);
+  // True when a queue of the program-selection parameter delivered points. Inline for the
+  // usual block, which has no list or an empty one.
+  bool collectParameterChanges(process::Context& context, const vst3::ProcessData& data) {
+    void* changes = data.inputParameterChanges;
+    const int32_t queues = changes == nullptr ? 0 : tables::queueCountOf(changes);
+    return queues > 0 && collectQueues(context, data, changes, queues);
+  }
+  // collectParameterChanges of a list that claims `claimedQueues` > 0 queues.
+  bool collectQueues(process::Context& context, const vst3::ProcessData& data, void* changes,
+                     int32_t claimedQueues);
+  // `selects`: the block's changes may hold program selections.
+  void processSampleAccurate(processingResources& resources, const vst3::ProcessData& data,
+                             bool selects);
+  // The changes [first, end) of one sample position.
+  void applyGroup(process::Context& context, const process::ParameterChange* first,
+                  const process::ParameterChange* end, bool selects,
+                  plugin::AutomationParameterProcessor* automation, void* outputChanges);
   void processChunk(processingResources& resources, const vst3::ProcessData& data,
                     std::ptrdiff_t start, std::ptrdiff_t end);
   void processWhole(processingResources& resources, const vst3::ProcessData& data);

@@ -22,10 +22,7 @@ uint8_t velocityToMIDI(float velocity) {
   return static_cast<uint8_t>(rounded);
 }
 
-void collectInputEvents(void* hostList, std::vector<midi::Event>& blockEvents) {
-  blockEvents.clear();
-  if (hostList == nullptr) return;
-  const int32_t count = getEventCount(hostList);
+void convertInputEvents(void* hostList, int32_t count, std::vector<midi::Event>& blockEvents) {
   for (int32_t index = 0; index < count; ++index) {
     vst3::Event event{};
     if (getEvent(hostList, index, &event) != vst3::kResultOk) continue;

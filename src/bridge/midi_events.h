@@ -12,6 +12,7 @@
 #include "framework/bus/configuration.h"
 #include "framework/midi/event.h"
 #include "framework/process/context.h"
+#include "tables/host_api.h"
 
 namespace corvan::bridge {
 
@@ -20,8 +21,14 @@ uint8_t velocityToMIDI(float velocity);
 
 // [audio thread] Empties `blockEvents` and fills it with the host list's note-ons and
 // note-offs in list order; other event types and failed reads are dropped. Allocates only
-// when a block holds more events than the list's capacity.
-void collectInputEvents(void* hostList, std::vector<midi::Event>& blockEvents);
+// when a block holds more events than the list's capacity. Inline for the usual block, which
+// has no list or an empty one: the conversion's set-up would cost more than the check.
+void convertInputEvents(void* hostList, int32_t count, std::vector<midi::Event>& blockEvents);
+inline void collectInputEvents(void* hostList, std::vector<midi::Event>& blockEvents) {
+  blockEvents.clear();
+  const int32_t count = hostList == nullptr ? 0 : tables::eventCountOf(hostList);
+  if (count > 0) convertInputEvents(hostList, count, blockEvents);
+}
 
 // [audio thread] Replaces the context's input queue with the block events at
 // start <= Offset < end, rebased by -start.

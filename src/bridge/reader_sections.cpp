@@ -19,37 +19,17 @@ namespace {
 
 constexpr size_t kSlotCount = 64;
 
-struct alignas(64) readerSlot {  // one cache line each: slots of busy threads never share one
-  std::atomic<uint64_t> sequence{0};
-  std::atomic<bool> claimed{false};
-};
+using readers::slot;
 
 // Constant-initialized, so sections work before any dynamic initializer of the library ran.
-std::array<readerSlot, kSlotCount> slots;
+std::array<slot, kSlotCount> slots;
 std::atomic<int> sharedReaders{0};  // readers without a slot
-// Set once the process-wide barrier is registered; readers then need only a compiler barrier.
-std::atomic<bool> asymmetric{false};
 // Set once the thread-exit key exists; threads claim slots only from then on.
 std::atomic<bool> slotsReady{false};
 pthread_key_t slotReleaseKey;
 
-struct threadState {
-  readerSlot* slot = nullptr;
-  int depth = 0;
-  bool claimFailed = false;
-};
-// Under AddressSanitizer the library's thread-local block is placed in the static TLS area:
-// its leak checker records a bogus range for a dlopen'ed module's dynamic TLS block on this
-// system's C library and faults while scanning it at exit. The ordinary build keeps the default
-// model, so that a host loading many plug-ins never runs out of static TLS space for us.
-#if defined(__SANITIZE_ADDRESS__)
-__attribute__((tls_model("initial-exec"))) thread_local threadState self;
-#else
-thread_local threadState self;
-#endif
-
-void releaseSlot(void* slot) {
-  static_cast<readerSlot*>(slot)->claimed.store(false, std::memory_order_release);
+void releaseSlot(void* claimed) {
+  static_cast<slot*>(claimed)->claimed.store(false, std::memory_order_release);
 }
 
 // Deletes the thread-exit key when the library is unloaded: a host thread that ends after
@@ -61,17 +41,17 @@ struct keyDeletion {
   }
 } deleteKeyAtUnload;
 
-readerSlot* claimSlot() {
-  for (readerSlot& slot : slots) {
+slot* claimSlot() {
+  for (slot& candidate : slots) {
     bool expected = false;
-    if (slot.claimed.load(std::memory_order_relaxed)) continue;
-    if (slot.claimed.compare_exchange_strong(expected, true, std::memory_order_acquire)) {
+    if (candidate.claimed.load(std::memory_order_relaxed)) continue;
+    if (candidate.claimed.compare_exchange_strong(expected, true, std::memory_order_acquire)) {
       // The key's destructor gives the slot back when the thread ends.
-      if (pthread_setspecific(slotReleaseKey, &slot) != 0) {
-        releaseSlot(&slot);
+      if (pthread_setspecific(slotReleaseKey, &candidate) != 0) {
+        releaseSlot(&candidate);
         return nullptr;
       }
-      return &slot;
+      return &candidate;
     }
   }
   return nullptr;
@@ -85,7 +65,7 @@ void fullBarrier() noexcept {
 }
 
 void readerBarrier() noexcept {
-  if (asymmetric.load(std::memory_order_relaxed)) {
+  if (readers::asymmetric.load(std::memory_order_relaxed)) {
     std::atomic_signal_fence(std::memory_order_seq_cst);
   } else {
     fullBarrier();
@@ -94,7 +74,7 @@ void readerBarrier() noexcept {
 
 // False when the barrier could not be run: readers may then not have been ordered.
 bool writerBarrier() {
-  if (asymmetric.load(std::memory_order_relaxed)) {
+  if (readers::asymmetric.load(std::memory_order_relaxed)) {
     return syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
   }
   fullBarrier();
@@ -102,6 +82,14 @@ bool writerBarrier() {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+constinit
+    __attribute__((tls_model("initial-exec"))) thread_local readers::threadState readers::self;
+#else
+constinit thread_local readers::threadState readers::self;
+#endif
+std::atomic<bool> readers::asymmetric{false};
 
 void prepareReaderSections() {
   static std::once_flag once;
@@ -111,40 +99,28 @@ void prepareReaderSections() {
     }
 #if !defined(__SANITIZE_THREAD__)  // the thread sanitizer does not know the system's barrier
     if (syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0) {
-      asymmetric.store(true, std::memory_order_seq_cst);
+      readers::asymmetric.store(true, std::memory_order_seq_cst);
     }
 #endif
   });
 }
 
-readerSection::readerSection() noexcept : thread_(&self) {
-  threadState& state = *static_cast<threadState*>(thread_);
-  if (state.depth++ > 0) return;
-  if (state.slot == nullptr && !state.claimFailed && slotsReady.load(std::memory_order_acquire)) {
-    state.slot = claimSlot();
-    state.claimFailed = state.slot == nullptr;
+void readers::enterSlowly(threadState& state) noexcept {
+  if (state.claimedSlot == nullptr && !state.claimFailed &&
+      slotsReady.load(std::memory_order_acquire)) {
+    state.claimedSlot = claimSlot();
+    state.claimFailed = state.claimedSlot == nullptr;
   }
-  if (readerSlot* slot = state.slot) {
-    // Only this thread writes its slot: a load and a store, no read-modify-write.
-    slot->sequence.store(slot->sequence.load(std::memory_order_relaxed) + 1,
-                         std::memory_order_relaxed);
+  if (slot* own = state.claimedSlot) {
+    own->sequence.store(own->sequence.load(std::memory_order_relaxed) + 1,
+                        std::memory_order_relaxed);
     readerBarrier();
   } else {
     sharedReaders.fetch_add(1, std::memory_order_seq_cst);
   }
 }
 
-readerSection::~readerSection() {
-  threadState& state = *static_cast<threadState*>(thread_);
-  if (--state.depth > 0) return;
-  // Release: everything read inside comes before a writer's free.
-  if (readerSlot* slot = state.slot) {
-    slot->sequence.store(slot->sequence.load(std::memory_order_relaxed) + 1,
-                         std::memory_order_release);
-  } else {
-    sharedReaders.fetch_sub(1, std::memory_order_release);
-  }
-}
+void readers::leaveShared() noexcept { sharedReaders.fetch_sub(1, std::memory_order_release); }
 
 readerSnapshot readerSnapshot::Take() {
   readerSnapshot snapshot;

@@ -11,6 +11,7 @@
 // their sections (`AllLeft`); a reader that enters later sees the new record.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -18,17 +19,76 @@
 
 namespace corvan::bridge {
 
+namespace readers {
+
+struct alignas(64) slot {  // one cache line each: slots of busy threads never share one
+  std::atomic<uint64_t> sequence{0};
+  std::atomic<bool> claimed{false};
+};
+
+// A thread's own record: its slot once claimed, and how deeply it is nested in sections.
+struct threadState {
+  slot* claimedSlot = nullptr;
+  int depth = 0;
+  bool claimFailed = false;
+};
+
+// Under AddressSanitizer the library's thread-local block is placed in the static TLS area:
+// its leak checker records a bogus range for a dlopen'ed module's dynamic TLS block on this
+// system's C library and faults while scanning it at exit. The ordinary build keeps the default
+// model, so that a host loading many plug-ins never runs out of static TLS space for us.
+#if defined(__SANITIZE_ADDRESS__)
+extern constinit __attribute__((tls_model("initial-exec"))) thread_local threadState self;
+#else
+extern constinit thread_local threadState self;
+#endif
+
+// Set once the process-wide barrier is registered; readers then need only a compiler barrier.
+extern std::atomic<bool> asymmetric;
+
+// The outermost entry of a thread without a claimed slot, or without the barrier: claims a
+// slot, or counts the thread as a shared reader.
+void enterSlowly(threadState& state) noexcept;
+// The outermost exit of a thread that entered as a shared reader.
+void leaveShared() noexcept;
+
+}  // namespace readers
+
 // [any thread] Inside one for its whole life. Sections nest on a thread; only the outermost
-// announces. Allocation-free, lock-free; a thread's first section claims its slot.
+// announces. Allocation-free, lock-free; a thread's first section claims its slot. Inline for
+// the common entry and exit, a thread with its slot: the audio thread enters one per block.
 class readerSection {
  public:
-  readerSection() noexcept;
-  ~readerSection();
+  readerSection() noexcept : thread_(&readers::self) {
+    readers::threadState& state = *thread_;
+    if (state.depth++ > 0) return;
+    readers::slot* const own = state.claimedSlot;
+    if (own != nullptr && readers::asymmetric.load(std::memory_order_relaxed)) [[likely]] {
+      // Only this thread writes its slot: a load and a store, no read-modify-write. The
+      // writer's process-wide barrier orders it against the record loads that follow.
+      own->sequence.store(own->sequence.load(std::memory_order_relaxed) + 1,
+                          std::memory_order_relaxed);
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      return;
+    }
+    readers::enterSlowly(state);
+  }
+  ~readerSection() {
+    readers::threadState& state = *thread_;
+    if (--state.depth > 0) return;
+    // Release: everything read inside comes before a writer's free.
+    if (readers::slot* const own = state.claimedSlot) [[likely]] {
+      own->sequence.store(own->sequence.load(std::memory_order_relaxed) + 1,
+                          std::memory_order_release);
+    } else {
+      readers::leaveShared();
+    }
+  }
   readerSection(const readerSection&) = delete;
   readerSection& operator=(const readerSection&) = delete;
 
  private:
-  void* thread_;  // the thread's own record, looked up once per section
+  readers::threadState* thread_;  // the thread's own record, looked up once per section
 };
 
 // [writer thread, never from inside a section] Which readers were inside a section at the

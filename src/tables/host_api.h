@@ -9,7 +9,67 @@
 #include "vst3/base.h"
 #include "vst3/events.h"
 #include "vst3/export.h"
+#include "vst3/parameter_changes.h"
 #include "vst3/plug_view.h"
+
+// [audio thread] The event and parameter-change accessors, inline: the process call reads them
+// for every automation point, where an out-of-line call costs as much as the host's own method.
+// The exported accessors below are these, for callers outside the library.
+namespace corvan::tables {
+
+template <typename Interface>
+inline auto tableOf(void* object) noexcept -> decltype(Interface::vtbl) {
+  return object == nullptr ? nullptr : static_cast<Interface*>(object)->vtbl;
+}
+
+inline int32_t eventCountOf(void* list) noexcept {
+  const auto* table = tableOf<vst3::IEventList>(list);
+  return table == nullptr || table->getEventCount == nullptr ? 0 : table->getEventCount(list);
+}
+
+inline int32_t queueCountOf(void* changes) noexcept {
+  const auto* table = tableOf<vst3::IParameterChanges>(changes);
+  return table == nullptr || table->getParameterCount == nullptr
+             ? 0
+             : table->getParameterCount(changes);
+}
+
+inline void* queueAt(void* changes, int32_t index) noexcept {
+  const auto* table = tableOf<vst3::IParameterChanges>(changes);
+  return table == nullptr || table->getParameterData == nullptr
+             ? nullptr
+             : table->getParameterData(changes, index);
+}
+
+inline uint32_t queueParameterId(void* queue) noexcept {
+  const auto* table = tableOf<vst3::IParamValueQueue>(queue);
+  return table == nullptr || table->getParameterId == nullptr ? 0 : table->getParameterId(queue);
+}
+
+inline int32_t queuePointCount(void* queue) noexcept {
+  const auto* table = tableOf<vst3::IParamValueQueue>(queue);
+  return table == nullptr || table->getPointCount == nullptr ? 0 : table->getPointCount(queue);
+}
+
+// The queue's getPoint method, or null for a null queue, table or method. A reader of many
+// points takes it once: the host's tables do not change while it holds the queue.
+inline auto pointMethodOf(void* queue) noexcept -> decltype(vst3::IParamValueQueueVtbl::getPoint) {
+  const auto* table = tableOf<vst3::IParamValueQueue>(queue);
+  return table == nullptr ? nullptr : table->getPoint;
+}
+
+// Copies the value only when the queue answers kResultOk; returns the queue's result.
+inline vst3::tresult queuePoint(void* queue, int32_t index, int32_t* sampleOffset,
+                                double* value) noexcept {
+  const auto getPoint = pointMethodOf(queue);
+  if (sampleOffset == nullptr || value == nullptr || getPoint == nullptr) return vst3::kResultFalse;
+  double local = 0;
+  const vst3::tresult result = getPoint(queue, index, sampleOffset, &local);
+  if (result == vst3::kResultOk) *value = local;
+  return result;
+}
+
+}  // namespace corvan::tables
 
 // clang-format off
 // The component object for an instance id: its IComponent interface holding one reference

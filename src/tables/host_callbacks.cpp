@@ -8,15 +8,7 @@
 
 namespace vst3 = corvan::vst3;
 
-namespace {
-
-template <typename Interface>
-const auto* tableOf(void* object) {
-  if (object == nullptr) return static_cast<decltype(Interface::vtbl)>(nullptr);
-  return static_cast<Interface*>(object)->vtbl;
-}
-
-}  // namespace
+using corvan::tables::tableOf;
 
 CORVAN_EXPORT vst3::tresult componentHandler_beginEdit(void* handler, uint32_t id) noexcept {
   const auto* table = tableOf<vst3::IComponentHandler>(handler);
@@ -76,9 +68,7 @@ CORVAN_EXPORT void funknown_release(void* object) noexcept {
 }
 
 CORVAN_EXPORT int32_t getEventCount(void* list) noexcept {
-  const auto* table = tableOf<vst3::IEventList>(list);
-  if (table == nullptr || table->getEventCount == nullptr) return 0;
-  return table->getEventCount(list);
+  return corvan::tables::eventCountOf(list);
 }
 
 CORVAN_EXPORT vst3::tresult getEvent(void* list, int32_t index, vst3::Event* event) noexcept {
@@ -100,40 +90,24 @@ CORVAN_EXPORT vst3::NoteOffEvent* getNoteOffEvent(vst3::Event* event) noexcept {
 }
 
 CORVAN_EXPORT int32_t getParameterChangeCount(void* changes) noexcept {
-  const auto* table = tableOf<vst3::IParameterChanges>(changes);
-  if (table == nullptr || table->getParameterCount == nullptr) return 0;
-  return table->getParameterCount(changes);
+  return corvan::tables::queueCountOf(changes);
 }
 
 CORVAN_EXPORT void* getParameterData(void* changes, int32_t index) noexcept {
-  const auto* table = tableOf<vst3::IParameterChanges>(changes);
-  if (table == nullptr || table->getParameterData == nullptr) return nullptr;
-  return table->getParameterData(changes, index);
+  return corvan::tables::queueAt(changes, index);
 }
 
 CORVAN_EXPORT uint32_t getParameterId(void* queue) noexcept {
-  const auto* table = tableOf<vst3::IParamValueQueue>(queue);
-  if (table == nullptr || table->getParameterId == nullptr) return 0;
-  return table->getParameterId(queue);
+  return corvan::tables::queueParameterId(queue);
 }
 
 CORVAN_EXPORT int32_t getPointCount(void* queue) noexcept {
-  const auto* table = tableOf<vst3::IParamValueQueue>(queue);
-  if (table == nullptr || table->getPointCount == nullptr) return 0;
-  return table->getPointCount(queue);
+  return corvan::tables::queuePointCount(queue);
 }
 
 CORVAN_EXPORT vst3::tresult getPoint(void* queue, int32_t index, int32_t* sampleOffset,
                                      double* value) noexcept {
-  const auto* table = tableOf<vst3::IParamValueQueue>(queue);
-  if (sampleOffset == nullptr || value == nullptr || table == nullptr ||
-      table->getPoint == nullptr) {
-    return vst3::kResultFalse;
-  }
-  double local = 0;
-  vst3::tresult result = table->getPoint(queue, index, sampleOffset, &local);
-  if (result == vst3::kResultOk) *value = local;
-  return result;
+  return corvan::tables::queuePoint(queue, index, sampleOffset, value);
 }
 
 CORVAN_EXPORT float** getChannelBuffers32(vst3::AudioBusBuffers* buffers) noexcept {

@@ -424,6 +424,64 @@ TEST_F(AudioPathTest, ClaimedPointCountsAreReadOnlyAsFarAsTheBlockReaches) {
   }
 }
 
+// The process call reads the host's lists through their tables directly: a list or queue without
+// a table, or with the methods it needs left null, counts as empty, and the queues after one
+// that cannot answer its points are still read.
+TEST_F(AudioPathTest, HostListsWithoutTablesOrMethodsCountAsEmpty) {
+  struct Hollow {
+    const void* vtbl;
+  };
+  static const void* const noMethods[8] = {};
+  Hollow withoutTable{nullptr};
+  Hollow withoutMethods{noMethods};
+  // A queue that names parameter 0 and claims a point but has no getPoint, ahead of a working
+  // queue of parameter 1.
+  static const vst3::IParamValueQueueVtbl pointless = {{},
+                                                       [](void*) -> vst3::ParamID { return 0; },
+                                                       [](void*) -> int32_t { return 1; },
+                                                       nullptr,
+                                                       nullptr};
+  static Hollow pointlessQueue{&pointless};
+  static FakeParameterChanges working;
+  static vst3::IParamValueQueue* workingQueue = working.add(1, {{0, 0.125}}).queue();
+  static const vst3::IParameterChangesVtbl twoQueues = {
+      {},
+      [](void*) -> int32_t { return 2; },
+      [](void*, int32_t index) -> vst3::IParamValueQueue* {
+        return index == 0 ? reinterpret_cast<vst3::IParamValueQueue*>(&pointlessQueue)
+                          : workingQueue;
+      },
+      nullptr};
+  Hollow mixed{&twoQueues};
+  struct Case {
+    const char* name;
+    void* changes;
+    void* events;
+  };
+  const Case cases[] = {
+      {"no tables", &withoutTable, &withoutTable},
+      {"no methods", &withoutMethods, &withoutMethods},
+      {"a queue without getPoint first", &mixed, nullptr},
+  };
+  create();
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    probe->calls.clear();
+    parameter(0).SetNormalized(0.5);
+    parameter(1).SetNormalized(0.5);
+    ProcessDataBuilder block(2, 64);
+    block.inputChanges(static_cast<vst3::IParameterChanges*>(c.changes));
+    block.inputEvents(static_cast<vst3::IEventList*>(c.events));
+    ASSERT_EQ(BridgeAudioProcess(id, &block.data()), vst3::kResultOk);
+    // Changes at offset 0 apply before the audio: one call for the whole block either way.
+    ASSERT_EQ(probe->calls.size(), 1u);
+    EXPECT_EQ(probe->calls[0].samples, 64);
+    EXPECT_EQ(parameter(0).GetNormalized(), 0.5);
+    EXPECT_EQ(parameter(1).GetNormalized(), c.changes == &mixed ? 0.125 : 0.5);
+  }
+}
+
 TEST_F(AudioPathTest, ProcessWithoutSetupRunsOnTheCreationContext) {
   create();
   ASSERT_EQ(BridgeAudioSetProcessing(id, 1), vst3::kResultOk);

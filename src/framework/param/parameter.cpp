@@ -42,14 +42,11 @@ double Parameter::Normalize(double plain) const {
   return unit;
 }
 
-double Parameter::Denormalize(double normalized) const {
-  if (std::isnan(normalized)) normalized = 0;
-  normalized = clampUnit(normalized);
+double Parameter::denormalizeMapped(double normalized) const {
   if (StepCount > 0) {
     // std::round rounds halves away from zero: with 3 steps, 0.5 gives step 2.
     return std::round(static_cast<double>(StepCount) * normalized) + Min;
   }
-  if (logarithmicFactor_ <= 0) return normalized * (Max - Min) + Min;
   if (normalized == 0) return Min;
   if (normalized == 1) return Max;
   if (logarithmicFactor_ > kLogarithmicEpsilon) {

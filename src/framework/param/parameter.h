@@ -59,7 +59,14 @@ class Parameter {
   Parameter& operator=(const Parameter&) = delete;
 
   double Normalize(double plain) const;
-  double Denormalize(double normalized) const;
+  // NaN counts as 0; other values are clamped to [0, 1] first. Inline for the linear mapping of
+  // a continuous parameter: the audio thread converts every automation point it is given.
+  double Denormalize(double normalized) const {
+    if (std::isnan(normalized)) normalized = 0;
+    normalized = std::clamp(normalized, 0.0, 1.0);
+    if (StepCount <= 0 && logarithmicFactor_ <= 0) return normalized * (Max - Min) + Min;
+    return denormalizeMapped(normalized);
+  }
 
   // [any thread, lock-free] The current value; the last writer wins. Inline, with
   // SetNormalized: the audio thread reads the values every block and writes every
@@ -92,6 +99,8 @@ class Parameter {
   friend class Builder;
 
   void feedSmoother(Smoother& smoother, double normalized) const;
+  // Denormalize of a value in [0, 1] for a stepped or logarithmic parameter.
+  double denormalizeMapped(double unit) const;
 
   std::atomic<uint64_t> value_{0};  // IEEE-754 bits of the normalized value
   std::atomic<Smoother*> smoother_{nullptr};

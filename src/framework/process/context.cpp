@@ -98,13 +98,7 @@ std::unique_ptr<MultiBusContext> NewMultiBusContext(Context& context) {
   return std::make_unique<MultiBusContext>(context);
 }
 
-void Context::SetNumSamples(std::ptrdiff_t count) {
-  numSamples = std::max<std::ptrdiff_t>(count, 0);
-  hasNumSamples = true;
-}
-
-std::ptrdiff_t Context::NumSamples() const {
-  if (hasNumSamples) return numSamples;
+std::ptrdiff_t Context::channelSamples() const {
   if (!Input.empty() && !Input.front().empty()) {
     return static_cast<std::ptrdiff_t>(Input.front().size());
   }
@@ -125,12 +119,7 @@ void Context::addToFullStore(uint32_t paramID, double value, int32_t sampleOffse
   ++droppedCount;
 }
 
-std::span<const ParameterChange> Context::GetParameterChanges() const {
-  return std::span<const ParameterChange>(paramChanges.data(), changeCount);
-}
-
-void Context::SortParameterChanges() {
-  if (changeCount < 2) return;
+void Context::sortStoredChanges() {
   const auto earlier = [](const ParameterChange& a, const ParameterChange& b) {
     return a.SampleOffset < b.SampleOffset;
   };

@@ -3,6 +3,7 @@
 // Everything a block needs is allocated here at setup, so the audio thread never allocates.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -84,8 +85,13 @@ class Context {
 
   // Sample count. SetNumSamples clamps negative counts to 0. Without it, NumSamples is the
   // length of the first input channel if it is non-empty, else of the first output channel.
-  void SetNumSamples(std::ptrdiff_t count);
-  std::ptrdiff_t NumSamples() const;
+  // Inline, like the change store's accessors: the process call uses them several times per
+  // block and sub-block, where a call costs more than the work.
+  void SetNumSamples(std::ptrdiff_t count) {
+    numSamples = std::max<std::ptrdiff_t>(count, 0);
+    hasNumSamples = true;
+  }
+  std::ptrdiff_t NumSamples() const { return hasNumSamples ? numSamples : channelSamples(); }
 
   // Parameter changes of this block, in a store of fixed length clamp(maxBlockSize, 128,
   // 16384). When it is full, a change replaces the latest stored change of the same parameter
@@ -103,14 +109,18 @@ class Context {
     coalescedCount = 0;
     droppedCount = 0;
   }
-  std::span<const ParameterChange> GetParameterChanges() const;
+  std::span<const ParameterChange> GetParameterChanges() const {
+    return std::span<const ParameterChange>(paramChanges.data(), changeCount);
+  }
   bool HasParameterChanges() const { return changeCount > 0; }
   size_t ParameterChangeCapacity() const { return paramChanges.size(); }
   size_t CoalescedParameterChanges() const { return coalescedCount; }
   size_t DroppedParameterChanges() const { return droppedCount; }
   // Stable sort by ascending offset: changes at one offset keep their arrival order. Uses
   // storage reserved at construction, so it never allocates.
-  void SortParameterChanges();
+  void SortParameterChanges() {
+    if (changeCount >= 2) sortStoredChanges();
+  }
   // Sets the parameter's normalized value when the registry holds the ID and returns the
   // parameter; unknown IDs are ignored (null). Takes the registry's read lock for the lookup
   // of a parameter registered after the context was made, the one lock of this path.
@@ -185,6 +195,10 @@ class Context {
  private:
   void addToFullStore(uint32_t paramID, double value, int32_t sampleOffset);
   param::Parameter* searchParameter(uint32_t id) const;
+  // NumSamples without a set count: the first input channel's length, else the first output's.
+  std::ptrdiff_t channelSamples() const;
+  // SortParameterChanges of two or more stored changes.
+  void sortStoredChanges();
 
   std::ptrdiff_t numSamples = 0;
   bool hasNumSamples = false;

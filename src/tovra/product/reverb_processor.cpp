@@ -182,16 +182,23 @@ void processor::processBlock(corvan::process::Context& context) noexcept {
 }
 
 void processor::BeginSubBlock(corvan::process::Context& context, std::ptrdiff_t start) noexcept {
-  const settings now = currentSettings();
-  if (runMixCount > 0 && now.t60 == runT60 && now.algorithm == runAlgorithm &&
-      runMixCount < kRunMixes) {
+  const settings& now = currentSettings();
+  const int count = runMixCount;
+  // Nearly every automation point is one of Mix inside the open run: it costs a comparison
+  // and at most one stored segment, and the call keeps to the registers it is given.
+  if (count > 0 && count < kRunMixes && now.t60 == runT60 && now.algorithm == runAlgorithm) {
     // An equal mix gives the same samples as the one before: no new segment.
-    if (now.mix != runMixes[static_cast<size_t>(runMixCount - 1)].mix) {
-      runMixes[static_cast<size_t>(runMixCount)] = {static_cast<int>(start - runStart), now.mix};
-      ++runMixCount;
+    if (now.mix != runMixes[static_cast<size_t>(count - 1)].mix) {
+      runMixes[static_cast<size_t>(count)] = {static_cast<int>(start - runStart), now.mix};
+      runMixCount = count + 1;
     }
     return;
   }
+  beginRun(context, start, now);
+}
+
+void processor::beginRun(corvan::process::Context& context, std::ptrdiff_t start,
+                         const settings& now) noexcept {
   if (runMixCount > 0) flushRun(context, start);
   runStart = start;
   runT60 = now.t60;

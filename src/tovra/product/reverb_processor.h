@@ -101,6 +101,10 @@ class processor final : public corvan::plugin::StatefulProcessor,
   reverb::Algorithm runAlgorithm = reverb::Algorithm::network;
   // Sub-blocks that begin after the run's own are flushed up to their start.
   void flushRun(corvan::process::Context& context, std::ptrdiff_t end) noexcept;
+  // A new run from `start` with the settings `now`, after flushing the open one. Out of line:
+  // BeginSubBlock's common case then needs no registers saved.
+  [[gnu::noinline]] void beginRun(corvan::process::Context& context, std::ptrdiff_t start,
+                                  const settings& now) noexcept;
 
   bool retained;
 };

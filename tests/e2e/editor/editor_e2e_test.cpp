@@ -111,8 +111,7 @@ TEST_F(ReverbEditorTest, ADoubleClickOnTheKnobResetsT60To500Milliseconds) {
   open();
   ASSERT_EQ(controller->vtbl->setParamNormalized(controller, t60, 0.5), vst3::kResultOk);
   tick();
-  clickAt(t60X, dialY);
-  clickAt(t60X, dialY);
+  doubleClickAt(t60X, dialY);
   ASSERT_TRUE(until([&] { return !calls("performEdit", t60).empty(); }));
   EXPECT_DOUBLE_EQ(plain(t60), 500);
   EXPECT_DOUBLE_EQ(calls("performEdit", t60).back().value, t60Default);

@@ -150,6 +150,15 @@ void EditorHostTest::clickAt(double x, double y) {
   press(false);
 }
 
+void EditorHostTest::doubleClickAt(double x, double y) {
+  pointAt(x, y);
+  for (bool down : {true, false, true, false}) fakeButton(1, down);
+  for (int round = 0; round < 3; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    tick();
+  }
+}
+
 void EditorHostTest::typeKeys(const std::vector<uint32_t>& keysyms) {
   for (uint32_t sym : keysyms) {
     const xcb_keycode_t code = keycodeOf(sym);

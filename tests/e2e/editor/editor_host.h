@@ -57,6 +57,10 @@ class EditorHostTest : public native::X11Test {
   void pointAt(double x, double y);
   void press(bool down);
   void clickAt(double x, double y);
+  // Two clicks in quick succession, as a hand makes them: all four button events are sent
+  // before the run loop turns, so slow repaints between them cannot stretch the pair beyond
+  // the double-click time.
+  void doubleClickAt(double x, double y);
   void typeKeys(const std::vector<uint32_t>& keysyms);
 
   // From now on the parent behaves like a GTK XEmbed socket: it tells the editor's window who
