@@ -20,7 +20,6 @@ namespace {
 constexpr size_t kSlotCount = 64;
 
 using readers::slot;
-using readers::threadState;
 
 // Constant-initialized, so sections work before any dynamic initializer of the library ran.
 std::array<slot, kSlotCount> slots;

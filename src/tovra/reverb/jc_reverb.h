@@ -10,7 +10,7 @@ namespace tovra::reverb {
 
 // A Reverberator (reverberator.h).
 struct jcReverb {
-  std::array<combTap, 4> comb;
+  std::array<wideCombTap, 4> comb;
   std::array<tap, 3> allpass;
   std::array<tap, 2> output;  // 0 feeds the left output, 1 the right
 
@@ -21,6 +21,8 @@ struct jcReverb {
   template <class Products = SeparateProducts>
   [[gnu::always_inline]] Frame sample(float x, float mix) noexcept;
   void reset() noexcept;
+  // Only the dry share takes the input in 64 bits.
+  static constexpr bool kTakesWideInput = false;
   template <class Unit, class Finish>
   void process(const float* x, const double* xWide, const MixRun& mix, int n,
                Finish&& finish) noexcept;
@@ -44,9 +46,9 @@ inline Frame jcReverb::sample(float x, float mix) noexcept {
   }
   double sum = 0;  // collects what enters the combs, in 64 bits
 #pragma GCC unroll 8
-  for (combTap& c : comb) {
+  for (wideCombTap& c : comb) {
     const float u = c.input<Products>(v);
-    c.tick(u);
+    c.tick(f64(u));
     sum += f64(u);
   }
   const float dry = innerDry(x, mix);

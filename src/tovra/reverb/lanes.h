@@ -7,6 +7,8 @@
 
 #include <immintrin.h>
 
+#include <bit>
+#include <cstdint>
 #include <type_traits>
 
 #include "tovra/reverb/rounding.h"
@@ -169,6 +171,20 @@ inline void storeFloats(float* p, const WideFloat& v) noexcept {
   __builtin_memcpy(p, &v, sizeof v);
 }
 
+// The lanes of V as a delay line of `Sample` keeps them: float lanes for a float line, V itself
+// for a line of 64-bit samples.
+template <class V, class Sample>
+using SamplesOf = std::conditional_t<std::is_same_v<Sample, float>, FloatOf<V>, V>;
+
+template <class V>
+inline FloatOf<V> loadSamples(const float* p) noexcept {
+  return loadFloats<V>(p);
+}
+template <class V>
+inline V loadSamples(const double* p) noexcept {
+  return load<V>(p);
+}
+
 // Float lanes to 64 bits (exact) and 64-bit lanes rounded to float.
 template <class Unit>
 inline double widenFloats(float x) noexcept {
@@ -181,6 +197,18 @@ inline Wide widenFloats(const WideFloat& x) noexcept {
   return out;
 }
 inline float narrow(double x) noexcept { return f32(x); }
+
+// The bits of float lanes ored together lane by lane, for a check of many samples at once: an
+// accumulator per kind of lanes, folded into one word at the end.
+using WideBits = std::int32_t __attribute__((vector_size(16)));
+struct oredBits {
+  std::int32_t single = 0;
+  WideBits wide{};
+
+  void add(float x) noexcept { single |= std::bit_cast<std::int32_t>(x); }
+  void add(const WideFloat& x) noexcept { wide |= std::bit_cast<WideBits>(x); }
+  std::int32_t all() const noexcept { return single | wide[0] | wide[1] | wide[2] | wide[3]; }
+};
 inline WideFloat narrow(const Wide& x) noexcept { return __builtin_convertvector(x, WideFloat); }
 
 }  // namespace tovra::reverb::lanes

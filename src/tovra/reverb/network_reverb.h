@@ -28,6 +28,8 @@ struct networkReverb {
   [[gnu::always_inline]] Frame sample(float x, float mix) noexcept;
   // Also clears the lowpass.
   void reset() noexcept;
+  // Its combs take the input in 64 bits.
+  static constexpr bool kTakesWideInput = true;
   template <class Unit, class Finish>
   void process(const float* x, const double* xWide, const MixRun& mix, int n,
                Finish&& finish) noexcept;

@@ -20,6 +20,8 @@ struct prcReverb {
   // One step (below); `Products` says how its exact products are summed (exact_products.h).
   template <class Products = SeparateProducts>
   [[gnu::always_inline]] Frame sample(float x, float mix) noexcept;
+  // Only the dry share takes the input in 64 bits.
+  static constexpr bool kTakesWideInput = false;
   template <class Unit, class Finish>
   void process(const float* x, const double* xWide, const MixRun& mix, int n,
                Finish&& finish) noexcept;

@@ -34,7 +34,7 @@ void reverbDSP::changeT60(float seconds) {
     return;  // no delay lines yet; setRate marks the feedbacks stale anyway
   }
   forEachReverberator([&](Reverberator auto& reverberator) {
-    for (combTap& c : reverberator.comb) c.setT60(seconds, rate);
+    for (auto& c : reverberator.comb) c.setT60(seconds, rate);
   });
   prc.reset();
 }
@@ -208,22 +208,29 @@ struct chunkIO {
 
   // Widens both inputs and hands each pair, as read, to
   // reverberatorInputs.operator()<V>(i, left, right), which forms the reverberators' inputs in
-  // the same loop.
+  // the same loop. Returns whether every input sample is usable (within kInputLimit), told
+  // mostly by an or of the samples' bits taken in the same loop rather than by a pass of its
+  // own; when one is not, the chunk must go no further. Until then only work arrays are
+  // written.
   template <class Inputs>
-  void readInputs(Inputs&& reverberatorInputs) const noexcept {
+  [[nodiscard]] bool readInputs(Inputs&& reverberatorInputs) const noexcept {
+    lanes::oredBits ored;
     lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) {
       const lanes::FloatOf<V> l = lanes::loadFloats<V>(inL + i);
       const lanes::FloatOf<V> r = lanes::loadFloats<V>(inR + i);
+      ored.add(l);
+      ored.add(r);
       lanes::store(left + i, lanes::widenFloats<Unit>(l));
       lanes::store(right + i, lanes::widenFloats<Unit>(r));
       reverberatorInputs.template operator()<V>(i, l, r);
     });
+    return bothWithinOred(ored.all(), inL, inR, n, kInputLimit);
   }
-  // A reverberator's input as float and widened (the form its 64-bit stages take).
-  template <class V>
+  // Reverberator R's input as float, and widened when its 64-bit stages take it so.
+  template <class R, class V>
   static void input(float* single, double* wide, int i, const lanes::FloatOf<V>& value) noexcept {
     lanes::storeFloats(single + i, value);
-    lanes::store(wide + i, lanes::widenFloats<Unit>(value));
+    if constexpr (R::kTakesWideInput) lanes::store(wide + i, lanes::widenFloats<Unit>(value));
   }
   // The output step, in the reverberator's last loop: every input was read before, so an output
   // may share a buffer with an input.
@@ -239,33 +246,31 @@ struct chunkIO {
 template <class Unit>
 inline bool reverbDSP::processChunk(Algorithm algorithm, const float* inL, const float* inR,
                                     float* outL, float* outR, int n, const MixRun& mix) noexcept {
-  // Before anything is touched: an unusable sample makes the caller run the chunk again with it
-  // silenced.
-  if (!bothWithin(inL, inR, n, kInputLimit)) [[unlikely]] {
-    return false;
-  }
+  // An unusable sample, found while the inputs are read and before any state is touched, makes
+  // the caller run the chunk again with it silenced.
   const chunkIO<Unit> io{inL, inR, outL, outR, n, work.inputLeft, work.inputRight};
   switch (algorithm) {
     case Algorithm::network:
     case Algorithm::jc:
     case Algorithm::prc:
-      processSingleChunk(algorithm, io, mix);
-      return true;
+      return processSingleChunk(algorithm, io, mix);
     case Algorithm::networkJcBlend:
     case Algorithm::prcJcBlend:
-      processBlendChunk(algorithm, io, mix);
-      return true;
+      return processBlendChunk(algorithm, io, mix);
   }
   // A value outside the table, no reverberator: the wet pair is (0, 0), leaving the direct
   // share.
-  io.readInputs([&]<class V>(int, const lanes::FloatOf<V>&, const lanes::FloatOf<V>&) {});
+  if (!io.readInputs([&]<class V>(int, const lanes::FloatOf<V>&, const lanes::FloatOf<V>&) {}))
+      [[unlikely]] {
+    return false;
+  }
   lanes::forEachLane<Unit>(0, n, [&]<class V>(int i) { io.output(i, V{}, V{}); });
   return true;
 }
 
 // One reverberator on the mono sum.
 template <class Unit>
-inline void reverbDSP::processSingleChunk(Algorithm algorithm, const chunkIO<Unit>& io,
+inline bool reverbDSP::processSingleChunk(Algorithm algorithm, const chunkIO<Unit>& io,
                                           const MixRun& mix) noexcept {
   using lanes::FloatOf;
   float* first = work.first;
@@ -273,24 +278,27 @@ inline void reverbDSP::processSingleChunk(Algorithm algorithm, const chunkIO<Uni
   // The mono sum in float arithmetic: the 64-bit sum and half rounded once to float give the
   // same bits (53 bits are enough for a sum of two floats to round twice without error, a sum
   // small enough for halving to round is exact, and inputs within kInputLimit cannot overflow).
-  io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
-    chunkIO<Unit>::template input<V>(first, firstWide, i, 0.5f * (l + r));
-  });
-  auto singleOutput = [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
-    io.output(i, lanes::widenFloats<Unit>(wetLeft), lanes::widenFloats<Unit>(wetRight));
+  auto runOn = [&]<class R>(R& reverberator) {
+    if (!io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
+          chunkIO<Unit>::template input<R, V>(first, firstWide, i, 0.5f * (l + r));
+        })) [[unlikely]] {
+      return false;
+    }
+    reverberator.template process<Unit>(
+        first, firstWide, mix, io.n,
+        [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
+          io.output(i, lanes::widenFloats<Unit>(wetLeft), lanes::widenFloats<Unit>(wetRight));
+        });
+    return true;
   };
-  if (algorithm == Algorithm::network) {
-    network.template process<Unit>(first, firstWide, mix, io.n, singleOutput);
-  } else if (algorithm == Algorithm::jc) {
-    jc.template process<Unit>(first, firstWide, mix, io.n, singleOutput);
-  } else {
-    prc.template process<Unit>(first, firstWide, mix, io.n, singleOutput);
-  }
+  if (algorithm == Algorithm::network) return runOn(network);
+  if (algorithm == Algorithm::jc) return runOn(jc);
+  return runOn(prc);
 }
 
 // JC on the plain sum, the second reverberator on the difference, their outputs crossed.
 template <class Unit>
-inline void reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit>& io,
+inline bool reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit>& io,
                                          const MixRun& mix) noexcept {
   using lanes::FloatOf;
   using lanes::loadFloats;
@@ -300,22 +308,11 @@ inline void reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit
   double* firstWide = work.firstWide;
   float* second = work.second;
   double* secondWide = work.secondWide;
-  // Sum and difference in float arithmetic: the same bits as the 64-bit ones rounded to float.
-  io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
-    chunkIO<Unit>::template input<V>(first, firstWide, i, l + r);
-    chunkIO<Unit>::template input<V>(second, secondWide, i, l - r);
-  });
   // JC's wet signals wait in the output buffers: every input has been read by now, and the
   // output step reads each one just before it writes the same sample, so the chunk touches no
   // further memory for them (the two reverberators' delays already fill the data cache).
   float* jcLeft = io.outL;
   float* jcRight = io.outR;
-  jc.template process<Unit>(
-      first, firstWide, mix, n,
-      [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
-        storeFloats(jcLeft + i, wetLeft);
-        storeFloats(jcRight + i, wetRight);
-      });
   // JC's left with the second reverberator's right and the other way round, halved in 64
   // bits and rounded only by the output step. The halving goes into the output's wet gain:
   // halving is exact in 64 bits, so (a + b) · (0.5 · gain) rounds the same product as
@@ -329,11 +326,26 @@ inline void reverbDSP::processBlendChunk(Algorithm algorithm, const chunkIO<Unit
         lanes::widenFloats<Unit>(loadFloats<V>(jcRight + i)) + lanes::widenFloats<Unit>(secondLeft),
         halvedWetGain);
   };
-  if (algorithm == Algorithm::networkJcBlend) {
-    network.template process<Unit>(second, secondWide, mix, n, blendOutput);
-  } else {
-    prc.template process<Unit>(second, secondWide, mix, n, blendOutput);
-  }
+  auto runWith = [&]<class R>(R& secondReverberator) {
+    // Sum and difference in float arithmetic: the same bits as the 64-bit ones rounded to
+    // float.
+    if (!io.readInputs([&]<class V>(int i, const FloatOf<V>& l, const FloatOf<V>& r) {
+          chunkIO<Unit>::template input<jcReverb, V>(first, firstWide, i, l + r);
+          chunkIO<Unit>::template input<R, V>(second, secondWide, i, l - r);
+        })) [[unlikely]] {
+      return false;
+    }
+    jc.template process<Unit>(
+        first, firstWide, mix, n,
+        [&]<class V>(int i, const FloatOf<V>& wetLeft, const FloatOf<V>& wetRight) {
+          storeFloats(jcLeft + i, wetLeft);
+          storeFloats(jcRight + i, wetRight);
+        });
+    secondReverberator.template process<Unit>(second, secondWide, mix, n, blendOutput);
+    return true;
+  };
+  if (algorithm == Algorithm::networkJcBlend) return runWith(network);
+  return runWith(prc);
 }
 
 }  // namespace tovra::reverb

@@ -147,11 +147,12 @@ struct reverbDSP {
   template <class Unit>
   bool processChunk(Algorithm algorithm, const float* inL, const float* inR, float* outL,
                     float* outR, int n, const MixRun& mix) noexcept;
-  // processChunk's two shapes of algorithm, on the chunk's buffers (reverb_dsp.cpp).
+  // processChunk's two shapes of algorithm, on the chunk's buffers (reverb_dsp.cpp); false,
+  // with no state touched, for an input sample that is not usable.
   template <class Unit>
-  void processSingleChunk(Algorithm algorithm, const chunkIO<Unit>& io, const MixRun& mix) noexcept;
+  bool processSingleChunk(Algorithm algorithm, const chunkIO<Unit>& io, const MixRun& mix) noexcept;
   template <class Unit>
-  void processBlendChunk(Algorithm algorithm, const chunkIO<Unit>& io, const MixRun& mix) noexcept;
+  bool processBlendChunk(Algorithm algorithm, const chunkIO<Unit>& io, const MixRun& mix) noexcept;
   bool processChunkScalar(Algorithm algorithm, const float* inL, const float* inR, float* outL,
                           float* outR, int n, const MixRun& mix) noexcept;
   bool processChunkPortable(Algorithm algorithm, const float* inL, const float* inR, float* outL,

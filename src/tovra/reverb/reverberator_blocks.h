@@ -64,13 +64,13 @@ inline lanes::FloatOf<V> scaledWet(const lanes::FloatOf<V>& wet, const V& gain) 
 // mix touches nothing but this step, so a change of it inside a run costs only the vector it
 // falls in. Hands finish(i, left, right) each result instead of storing it, so the engine's
 // output step runs in the same loop.
-template <class Unit, class Wet, class Finish>
-inline void mixWetBlock(int start, int end, const double* xWide, const MixRun& mix, Wet&& wet,
+template <class Unit, class Input, class Wet, class Finish>
+inline void mixWetBlock(int start, int end, const Input& input, const MixRun& mix, Wet&& wet,
                         Finish&& finish) noexcept {
   using lanes::broadcast;
   using lanes::Wide;
   auto step = [&]<class V>(int i, const V& share, const V& gain) {
-    const lanes::FloatOf<V> dry = lanes::narrow(share * lanes::load<V>(xWide + i));
+    const lanes::FloatOf<V> dry = lanes::narrow(share * input.template operator()<Unit, V>(i));
     const auto [left, right] = wet.template operator()<V>(i);
     finish.template operator()<V>(i, scaledWet<V>(left, gain) + dry,
                                   scaledWet<V>(right, gain) + dry);
@@ -121,6 +121,23 @@ inline void mixWetBlock(int start, int end, const double* xWide, const MixRun& m
     step(i, at.share(), at.gain());
   }
 }
+
+// A reverberator's input x[i] in 64 bits for the dry share, as mixWetBlock takes it: loaded
+// where the reverberator keeps it widened anyway, or widened where the share needs it.
+struct storedWideInput {
+  const double* xWide;
+  template <class Unit, class V>
+  V operator()(int i) const noexcept {
+    return lanes::load<V>(xWide + i);
+  }
+};
+struct widenedInput {
+  const float* x;
+  template <class Unit, class V>
+  V operator()(int i) const noexcept {
+    return lanes::widenFloats<Unit>(lanes::loadFloats<V>(x + i));
+  }
+};
 
 // The wet pair of a reverberator whose wet signals are stored in 64 bits. (The JC and PRC
 // reverberators hand mixWetBlock their 32-bit wet signals straight from their last taps.)
@@ -192,7 +209,7 @@ inline void networkReverb::process(const float* /*x: the combs and the dry share
     allpassRounded<Unit>(allpass[3], filtered + start, filtered + start, count, side);
     allpassFull<Unit>(allpass[4], filtered + start, work.a + start, count, side);
     allpassFull<Unit>(allpass[5], filtered + start, work.b + start, count, side);
-    mixWetBlock<Unit>(start, end, xWide, mix, wideWet{work.a, work.b}, finish);
+    mixWetBlock<Unit>(start, end, storedWideInput{xWide}, mix, wideWet{work.a, work.b}, finish);
   };
   // The lowpass of each part runs beside the front stages of the next part, and that of the last
   // part beside the back stages of all the others.
@@ -213,8 +230,8 @@ inline void networkReverb::process(const float* /*x: the combs and the dry share
 }
 
 template <class Unit, class Finish>
-inline void jcReverb::process(const float* x, const double* xWide, const MixRun& mix, int n,
-                              Finish&& finish) noexcept {
+inline void jcReverb::process(const float* x, const double* /*xWide: not taken*/, const MixRun& mix,
+                              int n, Finish&& finish) noexcept {
   float* v = work.diffused;
   allpassRounded<Unit>(allpass[0], x, v, n);
   allpassRounded<Unit>(allpass[1], v, v, n);
@@ -225,13 +242,13 @@ inline void jcReverb::process(const float* x, const double* xWide, const MixRun&
   // The output delays hand what they read straight to the last step.
   delayBankPieces(std::array<tap*, 2>{&output[0], &output[1]}, f, n,
                   [&](int start, int end, const auto& delayed) {
-                    mixWetBlock<Unit>(start, end, xWide, mix, delayed, finish);
+                    mixWetBlock<Unit>(start, end, widenedInput{x}, mix, delayed, finish);
                   });
 }
 
 template <class Unit, class Finish>
-inline void prcReverb::process(const float* x, const double* xWide, const MixRun& mix, int n,
-                               Finish&& finish) noexcept {
+inline void prcReverb::process(const float* x, const double* /*xWide: not taken*/,
+                               const MixRun& mix, int n, Finish&& finish) noexcept {
   float* v = work.diffused;
   allpassRounded<Unit>(allpass[0], x, v, n);
   double* vWide = work.diffusedWide;
@@ -239,7 +256,7 @@ inline void prcReverb::process(const float* x, const double* xWide, const MixRun
   // The combs hand their outputs straight to the last step.
   combBankPieces<Unit>(std::array{&comb[0], &comb[1]}, vWide, n,
                        [&](int start, int end, const auto& outputs) {
-                         mixWetBlock<Unit>(start, end, xWide, mix, outputs, finish);
+                         mixWetBlock<Unit>(start, end, widenedInput{x}, mix, outputs, finish);
                        });
 }
 

@@ -71,6 +71,16 @@ inline std::int32_t anyLane(const Bits& bits) noexcept {
   return any == 0;
 }
 
+// bothWithin for a caller that has ored the bits of every sample of both runs into `ored`
+// already (while reading them for other work): the or alone answers unless it is beyond limit.
+[[gnu::always_inline]] inline bool bothWithinOred(std::int32_t ored, const float* a, const float* b,
+                                                  int n, float limit) noexcept {
+  if ((ored & 0x7fffffff) <= guard_detail::magnitudeBits(limit)) [[likely]] {
+    return true;
+  }
+  return allWithin(a, n, limit) && allWithin(b, n, limit);
+}
+
 // The same answer for both runs, usually from one or of the samples' bits: no magnitude's bits
 // exceed those of all magnitudes ored together, so when the or is within limit, every sample
 // is. For signals below 2 in magnitude the or stays below 2 as well; only louder runs (and
@@ -83,10 +93,7 @@ inline std::int32_t anyLane(const Bits& bits) noexcept {
   for (; i + kLanes <= n; i += kLanes) ored |= loadBits(a + i) | loadBits(b + i);
   std::int32_t any = anyLane(ored);
   for (; i < n; ++i) any |= magnitudeBits(a[i]) | magnitudeBits(b[i]);
-  if ((any & 0x7fffffff) <= magnitudeBits(limit)) [[likely]] {
-    return true;
-  }
-  return allWithin(a, n, limit) && allWithin(b, n, limit);
+  return bothWithinOred(any, a, b, n, limit);
 }
 
 // out[i] = usableInput(in[i]) for both channels; out may not overlap in.

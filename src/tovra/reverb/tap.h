@@ -1,5 +1,8 @@
 // The reverberators' two building blocks: a delay tap with a fixed read distance (also used as
-// an all-pass section) and a comb tap, a tap inside a feedback loop.
+// an all-pass section) and a comb tap, a tap inside a feedback loop. Every value a tap stores
+// is a 32-bit float; a tap keeps it as float (`tap`, `combTap`: half the memory) or, where
+// every use of it is a 64-bit operation, widened (`wideCombTap`: the block routines then read
+// it without a conversion).
 #pragma once
 
 #include "dsp/delay/line.h"
@@ -17,16 +20,15 @@ enum class Sizing {
   powerOfTwo,  // the smallest power of two above length: kept while the length fits
 };
 
-struct tap {
-  // Owned; empty (size 0) until the first setLength. Every value a tap stores is a 32-bit
-  // float, so the line holds 32-bit samples: the same values in half the memory, and the block
-  // routines move them without a conversion.
-  corvan::delay::BasicLine<float> line;
-  int length = 0;  // read distance in samples; >= 1 once a line exists
-  float last = 0;  // the value read on the previous tick
+template <class Sample>
+struct basicTap {
+  // Owned; empty (size 0) until the first setLength.
+  corvan::delay::BasicLine<Sample> line;
+  int length = 0;   // read distance in samples; >= 1 once a line exists
+  Sample last = 0;  // the value read on the previous tick
 
   // Writes x and returns the value written `length` ticks earlier (a pure delay).
-  float tick(float x) noexcept {
+  Sample tick(Sample x) noexcept {
     // One unsigned compare checks both bounds: a negative length turns into a huge one.
     if (static_cast<unsigned>(length) < static_cast<unsigned>(line.Len())) [[likely]] {
       last = line.WriteRead(x, length);
@@ -38,7 +40,7 @@ struct tap {
   void reset() noexcept;
   // tick for an empty line, or a distance the line takes modulo its size. Inline and without a
   // call, so that the step around it keeps its registers on the common path.
-  float tickOtherwise(float x) noexcept {
+  Sample tickOtherwise(Sample x) noexcept {
     line.Write(x);
     last = line.Read(length);
     return last;
@@ -71,7 +73,11 @@ struct tap {
   }
 };
 
-struct combTap : tap {
+// A tap of float samples: the all-passes and delays, and most combs.
+using tap = basicTap<float>;
+
+template <class Sample>
+struct basicCombTap : basicTap<Sample> {
   float feedback = 0;  // loop gain, derived from the reverberation time
 
   // The value fed into the loop for input x: feedback times the last output, plus x. Formed in
@@ -79,11 +85,16 @@ struct combTap : tap {
   // is stored.
   template <class Products = SeparateProducts>
   float input(float x) const noexcept {
-    return f32(Products::productPlus(f64(feedback), f64(last), f64(x)));
+    return f32(Products::productPlus(f64(feedback), static_cast<double>(this->last), f64(x)));
   }
   // Sets the loop gain so that a circulating signal falls by 60 dB in `seconds`.
   void setT60(float seconds, double rate) noexcept;
 };
+
+using combTap = basicCombTap<float>;
+// A comb whose loop inputs are used in 64 bits only (fed back, and summed as the JC
+// reverberator sums them): kept widened, each is converted once, where it is formed.
+using wideCombTap = basicCombTap<double>;
 
 // Resets every tap of each of the arrays: a reverberator's way to silence.
 template <class... Taps>

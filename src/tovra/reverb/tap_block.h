@@ -64,10 +64,12 @@ inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum
 // n ticks of a bank of combs all fed with x[i] (`xWide`, widened), stepped together in one
 // loop: out[i] = the sum of the ticks' loop inputs, formed in 64 bits from zero in the bank's
 // order and rounded to float (the JC reverberator collects what enters its combs). The sum stays
-// in registers, and the bank makes one pass instead of one per comb.
+// in registers, and the bank makes one pass instead of one per comb. The combs keep their loop
+// inputs widened, so each is converted once, where it is rounded, and fed back and summed
+// without a conversion.
 template <class Unit, std::size_t K>
-inline void combBankInputSum(const std::array<combTap*, K>& combs, const double* xWide, float* out,
-                             int n) noexcept;
+inline void combBankInputSum(const std::array<wideCombTap*, K>& combs, const double* xWide,
+                             float* out, int n) noexcept;
 
 // n ticks of a bank of combs all fed with x[i] (`xWide`, widened), stepped together where their
 // outputs are used: calls run(start, end, outputs) for each piece [start, end) of the n samples,
@@ -119,9 +121,10 @@ using lanes::storeFloats;
 // samples leaves its buffer. Moves every write position on after each piece. Taps that one loop
 // steps together share its pieces, so a piece ends where any of them reaches the end of its
 // buffer.
-template <std::size_t K, class Piece>
-inline void forEachJointPiece(const std::array<tap*, K>& taps, int n, Piece&& piece) noexcept {
-  std::array<float*, K> buffer;
+template <class Tap, std::size_t K, class Piece>
+inline void forEachJointPiece(const std::array<Tap*, K>& taps, int n, Piece&& piece) noexcept {
+  using Sample = decltype(Tap::last);
+  std::array<Sample*, K> buffer;
   std::array<int, K> size;
   std::array<int, K> length;
   std::array<int, K> write;
@@ -139,8 +142,8 @@ inline void forEachJointPiece(const std::array<tap*, K>& taps, int n, Piece&& pi
   // than on its ticks, and a minimum over a list compiles to a loop.
   for (int done = 0; done < n;) {
     int count = n - done;
-    std::array<const float*, K> reads;
-    std::array<float*, K> writes;
+    std::array<const Sample*, K> reads;
+    std::array<Sample*, K> writes;
 #pragma GCC unroll 8
     for (std::size_t k = 0; k < K; ++k) {
       count = std::min(count, std::min(length[k], size[k] - std::max(write[k], read[k])));
@@ -175,20 +178,21 @@ inline void forEachPiece(tap& t, int n, Piece&& piece) noexcept {
 // the second tick. So a run's vectors usually cover the same four samples as the next stage's,
 // which can then take each one straight from the store that wrote it. `side` runs beside the
 // loop (lanes::forEachLane).
-template <class Unit, std::size_t K, class Body, class Side>
-inline void forEachJointTick(const std::array<tap*, K>& taps,
-                             const std::array<const float*, K>& read, int count, Body&& body,
-                             Side&& side) noexcept {
+template <class Unit, class Tap, std::size_t K, class Body, class Side>
+inline void forEachJointTick(const std::array<Tap*, K>& taps,
+                             const std::array<const decltype(Tap::last)*, K>& read, int count,
+                             Body&& body, Side&& side) noexcept {
+  using Sample = decltype(Tap::last);
   int first = 1;
   if constexpr (!std::is_same_v<Unit, lanes::Scalar>) {
     bool inside = count >= lanes::kWidth;
 #pragma GCC unroll 8
     for (std::size_t k = 0; k < K; ++k) inside = inside && read[k] != taps[k]->line.Samples();
     if (inside) {
-      std::array<lanes::WideFloat, K> previous;
+      std::array<lanes::SamplesOf<lanes::Wide, Sample>, K> previous;
 #pragma GCC unroll 8
       for (std::size_t k = 0; k < K; ++k) {
-        previous[k] = loadFloats<lanes::Wide>(read[k] - 1);
+        previous[k] = lanes::loadSamples<lanes::Wide>(read[k] - 1);
         previous[k][0] = taps[k]->last;
       }
       body.template operator()<lanes::Wide>(0, previous);
@@ -197,7 +201,7 @@ inline void forEachJointTick(const std::array<tap*, K>& taps,
     }
   }
   if (first == 1) {
-    std::array<float, K> previous;
+    std::array<Sample, K> previous;
 #pragma GCC unroll 8
     for (std::size_t k = 0; k < K; ++k) previous[k] = taps[k]->last;
     body.template operator()<double>(0, previous);
@@ -205,9 +209,9 @@ inline void forEachJointTick(const std::array<tap*, K>& taps,
   lanes::forEachLane<Unit>(
       first, count,
       [&]<class V>(int i) {
-        std::array<FloatOf<V>, K> previous;
+        std::array<lanes::SamplesOf<V, Sample>, K> previous;
 #pragma GCC unroll 8
-        for (std::size_t k = 0; k < K; ++k) previous[k] = loadFloats<V>(read[k] + i - 1);
+        for (std::size_t k = 0; k < K; ++k) previous[k] = lanes::loadSamples<V>(read[k] + i - 1);
         body.template operator()<V>(i, previous);
       },
       side);
@@ -352,17 +356,30 @@ inline void combAccumulateOutputs(combTap& comb, const double* xWide, float* sum
 }
 
 template <class Unit, std::size_t K>
-inline void combBankInputSum(const std::array<combTap*, K>& combs, const double* xWide, float* out,
-                             int n) noexcept {
-  using block_detail::FloatOf;
-  auto sum = [&]<class V>(int i, const std::array<FloatOf<V>, K>& loopInputs,
-                          const std::array<FloatOf<V>, K>&) {
-    V total{};  // 0 + the first loop input: the per-sample step's sum, signed zeros included
+inline void combBankInputSum(const std::array<wideCombTap*, K>& combs, const double* xWide,
+                             float* out, int n) noexcept {
+  using namespace block_detail;
+  std::array<double, K> feedback;
 #pragma GCC unroll 8
-    for (std::size_t k = 0; k < K; ++k) total = total + lanes::widenFloats<Unit>(loopInputs[k]);
-    lanes::storeFloats(out + i, lanes::narrow(total));
-  };
-  combBankTicks<Unit>(combs, xWide, n, sum, lanes::noSideWork{});
+  for (std::size_t k = 0; k < K; ++k) feedback[k] = f64(combs[k]->feedback);
+  forEachJointPiece(combs, n, [&](const auto& read, const auto& write, int offset, int count) {
+    const double* in = xWide + offset;
+    auto tick = [&]<class V>(int i, const std::array<V, K>& previous) {
+      const V x = load<V>(in + i);
+      V total{};  // 0 + the first loop input: the per-sample step's sum, signed zeros included
+#pragma GCC unroll 8
+      for (std::size_t k = 0; k < K; ++k) {
+        // feedback · previous + x, formed in 64 bits and rounded once to float.
+        const V loopInput = lanes::roundToFloat<Unit>(feedback[k] * previous[k] + x);
+        store(write[k] + i, loopInput);
+        total = total + loopInput;
+      }
+      storeFloats(out + offset + i, lanes::narrow(total));
+    };
+    forEachJointTick<Unit>(combs, read, count, tick, lanes::noSideWork{});
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < K; ++k) combs[k]->last = read[k][count - 1];
+  });
 }
 
 // The ticks of one piece of a comb bank, for combBankPieces.

@@ -61,7 +61,7 @@ TEST_F(ReverbEngine, CombFeedbacksFollowT60) {
   };
   EXPECT_EQ(dsp.network.comb[0].feedback, expected(2467));
   for (const combTap& c : dsp.network.comb) EXPECT_EQ(c.feedback, expected(c.length));
-  for (const combTap& c : dsp.jc.comb) EXPECT_EQ(c.feedback, expected(c.length));
+  for (const wideCombTap& c : dsp.jc.comb) EXPECT_EQ(c.feedback, expected(c.length));
   for (const combTap& c : dsp.prc.comb) EXPECT_EQ(c.feedback, expected(c.length));
   EXPECT_NEAR(dsp.network.comb[0].feedback, 0.461693f, 1e-6);
 }

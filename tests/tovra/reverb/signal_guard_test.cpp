@@ -39,15 +39,15 @@ reverbDSP newEngine() {
   return dsp;
 }
 
-// Runs `in` through `dsp` on `path`, in place when `inPlace` (the host's usual buffers).
+// Runs `in` through `dsp` on `path` in calls of `call` frames, in place when `inPlace` (the
+// host's usual buffers).
 Stereo run(reverbDSP& dsp, Path path, Algorithm algorithm, float mix, const Stereo& in,
-           bool inPlace = false) {
+           bool inPlace = false, int call = 512) {
   Stereo out = in;
   const float* left = inPlace ? out.left.data() : in.left.data();
   const float* right = inPlace ? out.right.data() : in.right.data();
-  constexpr int kCall = 512;
-  for (int start = 0; start < kFrames; start += kCall) {
-    const int n = std::min(kCall, kFrames - start);
+  for (int start = 0; start < kFrames; start += call) {
+    const int n = std::min(call, kFrames - start);
     const auto at = static_cast<std::size_t>(start);
     if (!path.unit) {
       const MixSegment whole{0, mix};
@@ -127,6 +127,36 @@ TEST(SignalGuard, BurstsAreSilenceOnEveryPathAlgorithmAndMix) {
                        << path.name);
           reverbDSP dsp = newEngine();
           const Stereo out = run(dsp, path, algorithm, mix, hit);
+          ASSERT_EQ(firstNonFinite(out), -1);
+          ASSERT_EQ(firstDifference(out, expected), -1);
+        }
+      }
+    }
+  }
+}
+
+// One unusable sample in either channel, wherever it falls in a call: inside its vectors or
+// among the frames after the last whole vector (calls of 255 frames), is silence as well.
+TEST(SignalGuard, AnUnusableSampleAnywhereInACallIsSilence) {
+  corvan::dsp::ScopedFlushDenormals flush;
+  const Stereo signal = testing::impulseNoiseSilence(kFrames, kFrames);
+  constexpr int kCall = 255;
+  for (Algorithm algorithm : testing::everyAlgorithm()) {
+    for (std::size_t at : {kBurstAt, std::size_t{3 * kCall + 252}, std::size_t{3 * kCall + 254}}) {
+      for (bool left : {true, false}) {
+        Stereo silenced = signal;
+        Stereo hit = signal;
+        std::vector<float>& channel = left ? hit.left : hit.right;
+        (left ? silenced.left : silenced.right)[at] = 0;
+        channel[at] = std::numeric_limits<float>::quiet_NaN();
+        reverbDSP reference = newEngine();
+        const Stereo expected =
+            run(reference, Path{"samples", std::nullopt}, algorithm, 0.3f, silenced, false, kCall);
+        for (Path path : availablePaths()) {
+          SCOPED_TRACE(::testing::Message() << testing::nameOf(algorithm) << ", frame " << at
+                                            << (left ? " left" : " right") << ", " << path.name);
+          reverbDSP dsp = newEngine();
+          const Stereo out = run(dsp, path, algorithm, 0.3f, hit, false, kCall);
           ASSERT_EQ(firstNonFinite(out), -1);
           ASSERT_EQ(firstDifference(out, expected), -1);
         }
