@@ -59,7 +59,7 @@ void leaveShared() noexcept;
 // the common entry and exit, a thread with its slot: the audio thread enters one per block.
 class readerSection {
  public:
-  readerSection() noexcept : thread_(&readers::self) {
+  readerSection() noexcept : thread_(ownThreadState()) {
     readers::threadState& state = *thread_;
     if (state.depth++ > 0) return;
     readers::slot* const own = state.claimedSlot;
@@ -88,6 +88,15 @@ class readerSection {
   readerSection& operator=(const readerSection&) = delete;
 
  private:
+  // &readers::self, hidden from the optimizer: it would otherwise drop the kept pointer and look
+  // the thread-local record up again when the section ends, a second call into the dynamic
+  // linker on every process call.
+  static readers::threadState* ownThreadState() noexcept {
+    readers::threadState* state = &readers::self;
+    asm("" : "+r"(state));
+    return state;
+  }
+
   readers::threadState* thread_;  // the thread's own record, looked up once per section
 };
 
