@@ -93,11 +93,9 @@ Error factoryPrograms::selectFromController(double normalized) {
   }
 }
 
-void factoryPrograms::applyPending(std::span<const process::ParameterChange> changes,
-                                   void* outputChanges) noexcept {
-  uint32_t seen = selection_.load(std::memory_order_acquire);
+void factoryPrograms::takePending(uint32_t seen, std::span<const process::ParameterChange> changes,
+                                  void* outputChanges) noexcept {
   const uint32_t pending = seen & programsPendingMask;
-  if (pending == 0) return;
   const auto target = static_cast<int32_t>(pending - 1);
   bool hostSelectsAnother = false;
   for (const process::ParameterChange& change : changes) {

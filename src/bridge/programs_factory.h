@@ -61,8 +61,12 @@ class factoryPrograms final : public audioProgramSelection {
   // block, the request is dropped and the host's change loads it at its own position; when
   // the host selects another program, the request waits for a later block. A program loaded
   // here is reported at offset 0 in `outputChanges` (see reportChangedValues).
+  // Inline for the usual block, which finds no request parked.
   void applyPending(std::span<const process::ParameterChange> changes,
-                    void* outputChanges) noexcept;
+                    void* outputChanges) noexcept {
+    const uint32_t seen = selection_.load(std::memory_order_acquire);
+    if ((seen & programsPendingMask) != 0) takePending(seen, changes, outputChanges);
+  }
 
   // [audio thread] A change of the selection parameter at its sample position, `sampleOffset`
   // (within the block), where a program it loads is reported.
@@ -93,6 +97,9 @@ class factoryPrograms final : public audioProgramSelection {
   factoryPrograms(plugin::FactoryProgramList list, std::shared_ptr<param::Parameter> parameter,
                   ApplyFunc apply, std::vector<std::shared_ptr<param::Parameter>> reported);
 
+  // applyPending of a parked request, with the selection word `seen` that showed it.
+  void takePending(uint32_t seen, std::span<const process::ParameterChange> changes,
+                   void* outputChanges) noexcept;
   // Audio-thread form of applyIndex: a failure of the processor's hook is logged, not passed.
   // With a host output list, every value the program changed is written into it.
   void applyOnAudioThread(int32_t index, int32_t sampleOffset, void* outputChanges) noexcept;
