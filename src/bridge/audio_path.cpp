@@ -65,8 +65,6 @@ audioPath::audioPath(componentImpl& owner, std::mutex& componentMu, int32_t& max
   resources_.store(ownedResources_.get());
 }
 
-double audioPath::SampleRate() const { return std::bit_cast<double>(sampleRateBits_.load()); }
-
 Error audioPath::SetupProcessing(const ProcessSetupRecord* setup) {
   std::lock_guard lock(componentMu_);
   if (setup == nullptr) return Errorf("setup processing: nil process setup");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -111,7 +112,7 @@ class audioPath {
 
   // [any thread] The context the next process call uses; alive as long as the component.
   process::Context* Context() const { return resources_.load()->context.get(); }
-  double SampleRate() const;
+  double SampleRate() const { return std::bit_cast<double>(sampleRateBits_.load()); }
   bool Processing() const { return processing_.load(); }
 
  private:
