@@ -128,10 +128,12 @@ inline Frame reverbDSP::step(Algorithm algorithm, float left, float right, float
                           ? network.sample<Products>(f32(l - r), mix)
                           : prc.sample<Products>(f32(l - r), mix);
       const Frame j = jc.sample<Products>(f32(l + r), mix);
-      const double wetLeft = 0.5 * (f64(j.left) + f64(s.right));
-      const double wetRight = 0.5 * (f64(j.right) + f64(s.left));
-      return {f32(f64(kOutputWet) * wetLeft + directLeft),
-              f32(f64(kOutputWet) * wetRight + directRight)};
+      // kOutputWet · (0.5 · sum) as (0.5 · kOutputWet) · sum: halving is exact here (these
+      // magnitudes are far from the ends of the 64-bit range) and commutes with the product's
+      // rounding, so the bits are the same with one multiply less behind the network's chain.
+      constexpr double kHalfWet = 0.5 * static_cast<double>(kOutputWet);
+      return {f32(kHalfWet * (f64(j.left) + f64(s.right)) + directLeft),
+              f32(kHalfWet * (f64(j.right) + f64(s.left)) + directRight)};
     }
   }
   // One reverberator's outputs are floats, so the wet share is an exact product as well.
