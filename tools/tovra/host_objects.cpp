@@ -175,6 +175,16 @@ bool ParameterChanges::AddPoint(vst3::ParamID id, int32_t offset, double value) 
   return true;
 }
 
+bool ParameterChanges::AddPoints(vst3::ParamID id, std::span<const ParamValueQueue::Point> points) {
+  ParamValueQueue* queue = findOrAdd(id, nullptr);
+  if (queue == nullptr) return false;
+  const size_t room = queue->capacity - std::min(queue->capacity, queue->points.size());
+  const size_t taken = std::min(room, points.size());
+  queue->points.insert(queue->points.end(), points.begin(),
+                       points.begin() + static_cast<std::ptrdiff_t>(taken));
+  return taken == points.size();
+}
+
 namespace {
 
 ParameterChanges* changesOf(void* self) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <span>
 #include <vector>
 
 #include "vst3/audio_processor.h"
@@ -72,6 +73,9 @@ class ParameterChanges {
   // Adds a point to the queue of `id` (made on first use). False when the fixed capacity is
   // exhausted; the point is then dropped.
   bool AddPoint(vst3::ParamID id, int32_t offset, double value);
+  // Adds `points` to the queue of `id` in one step, as a host that fills a block's queues at
+  // once does. False when they do not all fit; those that do are added.
+  bool AddPoints(vst3::ParamID id, std::span<const ParamValueQueue::Point> points);
   int32_t count() const { return static_cast<int32_t>(used_); }
   ParamValueQueue* queue(int32_t index);
   ParamValueQueue* findOrAdd(vst3::ParamID id, int32_t* index);
