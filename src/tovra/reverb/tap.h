@@ -53,11 +53,9 @@ struct basicTap {
   // the product of two floats exact in 64 bits.
   template <class Products = SeparateProducts>
   double diffuse(float x) noexcept {
-    const float g = kAllpassGain;
     const float p = last;
-    const float v = g * p + x;  // 32-bit arithmetic: the product and the sum each round to float
-    tick(v);
-    return Products::productPlus(-f64(g), f64(v), f64(p));
+    // 32-bit arithmetic: the product and the sum each round to float.
+    return diffuseStored<Products>(p, kAllpassGain * p + x);
   }
   // diffuse(0 + x) without the add on x's path: the all-pass's sum g · p + (0 + x) has the
   // same bits as (g · p + 0) + x (adding +0 changes only a -0, to +0, and either way a sum
@@ -65,11 +63,16 @@ struct basicTap {
   // nothing but the previous step.
   template <class Products = SeparateProducts>
   double diffusePlusZero(float x) noexcept {
-    const float g = kAllpassGain;
     const float p = last;
-    const float v = (g * p + 0.0f) + x;
+    return diffuseStored<Products>(p, (kAllpassGain * p + 0.0f) + x);
+  }
+
+ private:
+  // The all-pass's second half: v into the delay, p - g · v out, for p the previous read.
+  template <class Products>
+  double diffuseStored(float p, float v) noexcept {
     tick(v);
-    return Products::productPlus(-f64(g), f64(v), f64(p));
+    return Products::productPlus(-f64(kAllpassGain), f64(v), f64(p));
   }
 };
 
