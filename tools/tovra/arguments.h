@@ -2,6 +2,7 @@
 // "--block=256", repeatable where the command allows it) and positional operands.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,5 +32,14 @@ std::string ParseInteger(const std::string& option, const std::string& text, lon
                          long maximum, long* value);
 std::string ParseSeconds(const std::string& option, const std::string& text, double maximum,
                          double* value);
+
+// A command's way to give up: prints "tovra: COMMAND: reason" on `errors` and returns the
+// failure status, so that `return fail(reason);` ends the command.
+inline auto CommandFailure(std::FILE* errors, const char* command) {
+  return [errors, command](const std::string& reason) {
+    std::fprintf(errors, "tovra: %s: %s\n", command, reason.c_str());
+    return 1;
+  };
+}
 
 }  // namespace tovra::tool

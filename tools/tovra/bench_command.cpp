@@ -287,10 +287,7 @@ void PrintFooter(std::FILE* out, const WorstRatios& worst) {
 }  // namespace
 
 int RunBench(const std::vector<std::string>& words, std::FILE* out, std::FILE* errors) {
-  auto fail = [&](const std::string& reason) {
-    std::fprintf(errors, "tovra: bench: %s\n", reason.c_str());
-    return 1;
-  };
+  const auto fail = CommandFailure(errors, "bench");
   BenchOptions options;
   if (std::string failure = ReadOptions(words, &options); !failure.empty()) return fail(failure);
   BenchInstance bench;

@@ -96,10 +96,7 @@ std::string writeFileAtomically(const std::string& path, const std::string& cont
 }  // namespace
 
 int RunModuleInfo(const std::vector<std::string>& words, std::FILE* out, std::FILE* errors) {
-  auto fail = [&](const std::string& reason) {
-    std::fprintf(errors, "tovra: moduleinfo: %s\n", reason.c_str());
-    return 1;
-  };
+  const auto fail = CommandFailure(errors, "moduleinfo");
   Arguments arguments;
   if (std::string failure = arguments.Parse(words, {"output", "version"}); !failure.empty()) {
     return fail(failure);

@@ -216,10 +216,7 @@ std::string Prepare(const RenderOptions& options, const SoundReader& input,
 }  // namespace
 
 int RunRender(const std::vector<std::string>& words, std::FILE* out, std::FILE* errors) {
-  auto fail = [&](const std::string& reason) {
-    std::fprintf(errors, "tovra: render: %s\n", reason.c_str());
-    return 1;
-  };
+  const auto fail = CommandFailure(errors, "render");
   RenderOptions options;
   if (std::string failure = ReadOptions(words, &options); !failure.empty()) return fail(failure);
   const std::string& inputPath = options.inputPath;

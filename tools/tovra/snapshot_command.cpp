@@ -18,10 +18,7 @@ constexpr double kMaximumScale = 16;
 }  // namespace
 
 int RunSnapshot(const std::vector<std::string>& words, std::FILE* out, std::FILE* errors) {
-  auto fail = [&](const std::string& reason) {
-    std::fprintf(errors, "tovra: snapshot: %s\n", reason.c_str());
-    return 1;
-  };
+  const auto fail = CommandFailure(errors, "snapshot");
   Arguments arguments;
   if (std::string failure = arguments.Parse(words, {"scale", "class", "set", "program"});
       !failure.empty()) {

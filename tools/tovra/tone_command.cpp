@@ -57,10 +57,7 @@ Audio MakeTestTone(int sampleRate) {
 }
 
 int RunTone(const std::vector<std::string>& words, std::FILE* out, std::FILE* errors) {
-  auto fail = [&](const std::string& reason) {
-    std::fprintf(errors, "tovra: tone: %s\n", reason.c_str());
-    return 1;
-  };
+  const auto fail = CommandFailure(errors, "tone");
   Arguments arguments;
   if (std::string failure = arguments.Parse(words, {"rate"}); !failure.empty()) {
     return fail(failure);
